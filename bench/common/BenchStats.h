@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+// Figures a benchmark prints about its own process: CPU time, peak memory,
+// and how late a 10 ms timer fires while the program is busy.
+namespace BenchStats {
+double cpuSeconds();     // user + system time of this process
+double peakRssMiB();     // high-water mark of the resident set
+double currentRssMiB();  // resident set now
+} // namespace BenchStats
+
+// A precise 10 ms timer that records how late it fires at worst: the
+// window's responsiveness as a user would feel it.
+class LatencyProbe : public QObject
+{
+    Q_OBJECT
+public:
+    explicit LatencyProbe(QObject *parent = nullptr);
+    void start();
+    void stop();
+    void reset() { m_worstMs = 0; }
+    double worstLatenessMs() const { return m_worstMs; }
+
+private:
+    void fired();
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = 0;
+    double m_worstMs = 0;
+};

@@ -1,0 +1,61 @@
+#include "MainWindow.h"
+
+#include "CarTab.h"
+#include "NetTab.h"
+#include "SerialPanel.h"
+#include "TerminalTab.h"
+#include "ToolTab.h"
+#include "ui_MainWindow.h"
+
+#include <QTimer>
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+{
+    Q_INIT_RESOURCE(resources);
+    ui->setupUi(this);
+
+    addPage(new TerminalTab, "uart_tab", tr("串口调试助手"));
+    addPage(new CarTab, "car_tab", tr("智能车助手"));
+    addPage(new ToolTab, "gsm_tab", tr("GSM调试助手"));
+    addPage(new ToolTab, "gps_tab", tr("GPS定位系统"));
+    addPage(new NetTab, "net_tab", tr("网络调试助手"));
+    addPage(new ToolTab, "tab", tr("教程"));
+    ui->tabWidget_main->setCurrentIndex(1);
+
+    // Every serial tab owns one panel; the tick scans the ports for all.
+    for (ToolTab *tab : qAsConst(m_tabs))
+        m_panels += tab->findChildren<SerialPanel *>();
+
+    scan_timer = new QTimer(this);
+    connect(scan_timer, &QTimer::timeout, this, &MainWindow::com_scan);
+    scan_timer->start(1000);
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+}
+
+QString MainWindow::appTitle()
+{
+    return tr("Marlune多功能调试助手") + tr("V%1.%2.%3").arg(1).arg(1).arg(5);
+}
+
+void MainWindow::addPage(ToolTab *page, const char *objectName, const QString &text)
+{
+    page->setObjectName(QLatin1String(objectName));
+    ui->tabWidget_main->addTab(page, text);
+    m_tabs.append(page);
+}
+
+void MainWindow::com_scan()
+{
+    const QList<PortInfo> ports = PortEnumerator::availablePorts();
+    const bool changed = !PortEnumerator::sameNames(ports, m_portSnapshot);
+    if (changed)
+        m_portSnapshot = ports;
+    for (SerialPanel *panel : qAsConst(m_panels))
+        panel->scan(ports, changed);
+    for (ToolTab *tab : qAsConst(m_tabs))
+        tab->secondTick();
+}

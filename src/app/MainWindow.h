@@ -1,0 +1,37 @@
+#pragma once
+
+#include "PortEnumerator.h"
+
+#include <QList>
+#include <QMainWindow>
+
+class QTimer;
+class SerialPanel;
+class ToolTab;
+namespace Ui {
+class MainWindow;
+}
+
+// The shell: composes the six tool tabs and runs the one-second tick that
+// scans the serial ports and lets each tab do its housekeeping.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    static QString appTitle();
+
+public slots:
+    void com_scan();
+
+private:
+    void addPage(ToolTab *page, const char *objectName, const QString &text);
+
+    Ui::MainWindow *ui;
+    QList<ToolTab *> m_tabs;
+    QList<SerialPanel *> m_panels;
+    QList<PortInfo> m_portSnapshot;
+    QTimer *scan_timer;
+};

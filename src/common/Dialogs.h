@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Every message box and file dialog of the program goes through here, so that
+// a test can answer them without a window ever blocking.
+namespace Dialogs {
+
+enum class Kind { Information, Critical, Question, OpenFile, SaveFile };
+
+struct Request {
+    Kind kind;
+    QString title;
+    QString text; // message text, or the file dialog's caption
+};
+
+// A question answers with a non-empty string for "确定"; a file dialog with
+// the chosen path (empty: cancelled). Notices ignore the answer.
+using Responder = std::function<QString(const Request &)>;
+
+// Installs a responder for tests; an empty one restores the real dialogs.
+void setResponder(Responder responder);
+
+// Notices: modal to the application but shown without a nested event loop,
+// so the caller goes on at once and timers keep running.
+void information(QWidget *parent, const QString &title, const QString &text);
+void critical(QWidget *parent, const QString &title, const QString &text);
+
+// A question with the buttons "确定" and "取消"; true for "确定".
+bool question(QWidget *parent, const QString &title, const QString &text);
+
+QString openFileName(QWidget *parent, const QString &caption, const QString &dir = QString(),
+                     const QString &filter = QString());
+QString saveFileName(QWidget *parent, const QString &caption, const QString &dir = QString(),
+                     const QString &filter = QString());
+
+} // namespace Dialogs
+
+// The shared error box: a critical box without parent, titled "错误" unless a
+// title is given.
+void error_box(const QString &text, const QString &title = QString());

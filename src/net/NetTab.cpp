@@ -1,0 +1,6 @@
+#include "NetTab.h"
+
+NetTab::NetTab(QWidget *parent) : ToolTab(parent)
+{
+    setObjectName(QStringLiteral("net_tab"));
+}

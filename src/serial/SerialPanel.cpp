@@ -1,0 +1,226 @@
+#include "SerialPanel.h"
+
+#include "Dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QTimer>
+
+SerialPanel::SerialPanel(const SerialPanelWidgets &widgets, Kind kind, QWidget *dialogParent)
+    : QObject(dialogParent),
+      m_w(widgets),
+      m_kind(kind),
+      m_dialogParent(dialogParent),
+      m_port(new QSerialPort(this)),
+      m_readTimer(new QTimer(this))
+{
+    fillPortList(PortEnumerator::availablePorts());
+    fillParams();
+    setOpenState(false);
+
+    m_readTimer->setInterval(10);
+    m_port->setPortName(m_w.portBox->currentText());
+
+    connect(m_w.baudRateBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &SerialPanel::onBaudRateChanged);
+    connect(m_w.dataBitsBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &SerialPanel::onDataBitsChanged);
+    connect(m_w.parityBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &SerialPanel::onParityChanged);
+    connect(m_w.stopBitsBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &SerialPanel::onStopBitsChanged);
+    connect(m_w.portBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &SerialPanel::onPortNameChanged);
+    connect(m_w.openCloseButton, &QPushButton::clicked, this,
+            &SerialPanel::onOpenCloseButtonClicked);
+    connect(m_port, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError e) { onPortError(e); });
+}
+
+SerialPanel::~SerialPanel() = default;
+
+bool SerialPanel::isOpen() const
+{
+    return m_port->isOpen();
+}
+
+void SerialPanel::fillParams()
+{
+    QComboBox *baud = m_w.baudRateBox;
+    baud->clear();
+    for (const int rate : {1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200,
+                           128000, 256000})
+        baud->addItem(QString::number(rate), rate);
+    baud->setCurrentIndex(9);
+
+    m_w.parityBox->clear();
+    m_w.parityBox->addItem(tr("无"), 0);
+    m_w.parityBox->addItem(tr("奇校验"), 1);
+    m_w.parityBox->addItem(tr("偶校验"), 2);
+
+    m_w.dataBitsBox->clear();
+    for (const int bits : {5, 6, 7, 8})
+        m_w.dataBitsBox->addItem(QString::number(bits), bits);
+    m_w.dataBitsBox->setCurrentIndex(3);
+
+    m_w.stopBitsBox->clear();
+    m_w.stopBitsBox->addItem(QStringLiteral("1"), 0);
+    m_w.stopBitsBox->addItem(QStringLiteral("2"), 2);
+
+    for (QComboBox *box : {m_w.portBox, baud, m_w.parityBox, m_w.dataBitsBox, m_w.stopBitsBox})
+        box->setEditable(false);
+}
+
+void SerialPanel::fillPortList(const QList<PortInfo> &ports)
+{
+    QComboBox *box = m_w.portBox;
+    const QString remembered = box->currentText();
+    {
+        const QSignalBlocker blocker(box);
+        box->clear();
+        for (const PortInfo &p : ports)
+            box->addItem(p.name, p.friendlyName);
+        if (!remembered.isEmpty())
+            box->setCurrentIndex(box->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+    box->setToolTip(box->currentData().toString());
+}
+
+void SerialPanel::setOpenState(bool open)
+{
+    for (QWidget *w : {static_cast<QWidget *>(m_w.portBox), static_cast<QWidget *>(m_w.baudRateBox),
+                       static_cast<QWidget *>(m_w.dataBitsBox),
+                       static_cast<QWidget *>(m_w.parityBox),
+                       static_cast<QWidget *>(m_w.stopBitsBox)})
+        w->setEnabled(!open);
+    m_w.openCloseButton->setText(open ? tr("关闭串口") : tr("打开串口"));
+    emit openStateChanged(open);
+}
+
+bool SerialPanel::checked(QCheckBox *box) const
+{
+    return box && box->isChecked();
+}
+
+void SerialPanel::tellUser(const QString &text)
+{
+    Dialogs::information(m_dialogParent, tr("出错啦！"), text);
+}
+
+void SerialPanel::onOpenCloseButtonClicked()
+{
+    if (m_port->isOpen()) {
+        m_portLost = false;
+        closePort();
+    } else {
+        openPort();
+    }
+}
+
+void SerialPanel::openPort()
+{
+    const QString name = m_w.portBox->currentText();
+    m_port->setPortName(name);
+    m_removalQueued = false;
+    if (!name.isEmpty() && m_port->open(QIODevice::ReadWrite)) {
+        m_openName = name;
+        m_lastPort = name;
+        emit opened();
+        m_readTimer->start();
+        setOpenState(true);
+        return;
+    }
+    m_readTimer->stop();
+    const QString longText = tr("打开端口失败，可能的原因：\n1.端口不存在;\n2.端口被占用;\n3.端口已卸载");
+    if (m_kind == Kind::Modem)
+        tellUser(longText);
+    else if (name.isEmpty())
+        tellUser(tr("打开端口失败：\n端口不存在;"));
+    else if (!checked(m_w.noErrorCheck))
+        tellUser(longText);
+}
+
+void SerialPanel::closePort()
+{
+    m_readTimer->stop();
+    m_port->close();
+    m_openName.clear();
+    setOpenState(false);
+    emit closed();
+}
+
+void SerialPanel::onPortError(int error)
+{
+    // A vanished device makes the port report read errors in a tight loop
+    // while it still claims to be open: take the first one as the removal.
+    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError)
+        return;
+    if (m_removalQueued || !m_port->isOpen())
+        return;
+    m_removalQueued = true;
+    QMetaObject::invokeMethod(this, &SerialPanel::portRemoved, Qt::QueuedConnection);
+}
+
+void SerialPanel::portRemoved()
+{
+    if (!m_port->isOpen())
+        return;
+    closePort();
+    if (m_kind == Kind::Terminal) {
+        m_portLost = true;
+        if (!checked(m_w.noErrorCheck))
+            tellUser(tr("端口已卸载！"));
+    } else {
+        tellUser(tr("端口已卸载！"));
+    }
+}
+
+void SerialPanel::scan(const QList<PortInfo> &ports, bool listChanged)
+{
+    if (listChanged)
+        fillPortList(ports);
+
+    if (m_port->isOpen() && !ports.contains(PortInfo{m_openName, {}}))
+        portRemoved();
+
+    if (m_kind != Kind::Terminal || m_port->isOpen() || !m_portLost || m_lastPort.isEmpty()
+        || !checked(m_w.relinkCheck))
+        return;
+    const int idx = m_w.portBox->findText(m_lastPort, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (idx < 0)
+        return;
+    m_w.portBox->setCurrentIndex(idx);
+    openPort();
+}
+
+void SerialPanel::onPortNameChanged()
+{
+    m_w.portBox->setToolTip(m_w.portBox->currentData().toString());
+}
+
+void SerialPanel::onBaudRateChanged(int idx)
+{
+    m_port->setBaudRate(m_w.baudRateBox->itemData(idx).toInt());
+}
+
+void SerialPanel::onDataBitsChanged(int idx)
+{
+    m_port->setDataBits(static_cast<QSerialPort::DataBits>(m_w.dataBitsBox->itemData(idx).toInt()));
+}
+
+void SerialPanel::onParityChanged(int idx)
+{
+    static const QSerialPort::Parity codes[] = {QSerialPort::NoParity, QSerialPort::OddParity,
+                                                QSerialPort::EvenParity};
+    const int code = m_w.parityBox->itemData(idx).toInt();
+    if (code >= 0 && code <= 2)
+        m_port->setParity(codes[code]);
+}
+
+void SerialPanel::onStopBitsChanged(int idx)
+{
+    m_port->setStopBits(m_w.stopBitsBox->itemData(idx).toInt() == 2 ? QSerialPort::TwoStop
+                                                                     : QSerialPort::OneStop);
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "PortEnumerator.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QSerialPort;
+class QTimer;
+class QWidget;
+
+// The widgets of one tab's port panel, as that tab's form lays them out.
+struct SerialPanelWidgets {
+    QComboBox *portBox = nullptr;
+    QComboBox *baudRateBox = nullptr;
+    QComboBox *dataBitsBox = nullptr;
+    QComboBox *parityBox = nullptr;
+    QComboBox *stopBitsBox = nullptr;
+    QPushButton *openCloseButton = nullptr;
+    QCheckBox *noErrorCheck = nullptr; // "断开不提示出错"; terminal and car only
+    QCheckBox *relinkCheck = nullptr;  // "出错重连"; terminal and car only
+};
+
+// The port panel the four serial tabs share: fills the boxes, opens and
+// closes the port with the chosen parameters, notices the port's removal and
+// re-opens a lost port when it comes back.
+//
+// The tab owns the panel and reads the port on readTimer() (10 ms while the
+// port is open). It hears about the open state through openStateChanged(),
+// and about a successful open or a close through opened() and closed().
+class SerialPanel : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Kind {
+        // Terminal and car: two check boxes, silent failures when asked to,
+        // automatic re-open of a lost port.
+        Terminal,
+        // GSM and GPS: every failure and removal is reported, no re-open.
+        Modem,
+    };
+
+    SerialPanel(const SerialPanelWidgets &widgets, Kind kind, QWidget *dialogParent);
+    ~SerialPanel() override;
+
+    QSerialPort *port() const { return m_port; }
+    QTimer *readTimer() const { return m_readTimer; }
+    bool isOpen() const;
+    const QString &lastPort() const { return m_lastPort; }
+    bool portLost() const { return m_portLost; }
+    const SerialPanelWidgets &widgets() const { return m_w; }
+
+    // The one-second scan: refills the port box when the list changed, treats
+    // the vanishing of the open port as its removal, and re-opens a lost port
+    // that is listed again.
+    void scan(const QList<PortInfo> &ports, bool listChanged);
+
+    // Refills the port box, keeping the current port when it is still listed.
+    void fillPortList(const QList<PortInfo> &ports);
+
+public slots:
+    void onOpenCloseButtonClicked();
+    void onPortNameChanged();
+    void onBaudRateChanged(int idx);
+    void onDataBitsChanged(int idx);
+    void onParityChanged(int idx);
+    void onStopBitsChanged(int idx);
+    // The open port went away (its own error, or it left the port list).
+    void portRemoved();
+
+signals:
+    void openStateChanged(bool open);
+    void opened();
+    void closed();
+
+private:
+    void fillParams();
+    void setOpenState(bool open);
+    void openPort();
+    void closePort();
+    void onPortError(int error);
+    bool checked(QCheckBox *box) const;
+    void tellUser(const QString &text);
+
+    SerialPanelWidgets m_w;
+    Kind m_kind;
+    QPointer<QWidget> m_dialogParent;
+    QSerialPort *m_port;
+    QTimer *m_readTimer;
+    QString m_lastPort;
+    QString m_openName;
+    bool m_portLost = false;
+    bool m_removalQueued = false;
+};

@@ -1,0 +1,37 @@
+#include "MainWindow.h"
+
+#include <QTabWidget>
+#include <QtTest>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windowShape()
+    {
+        MainWindow w;
+        w.setWindowTitle(MainWindow::appTitle());
+        QCOMPARE(w.windowTitle(), QString::fromUtf8("Marlune多功能调试助手V1.1.5"));
+        QCOMPARE(w.size(), QSize(840, 620));
+        QCOMPARE(w.minimumSize(), QSize(840, 620));
+        QCOMPARE(w.maximumSize(), QSize(840, 620));
+        QVERIFY(!w.windowIcon().isNull());
+
+        auto *tabs = w.findChild<QTabWidget *>("tabWidget_main");
+        QVERIFY(tabs);
+        QVERIFY(tabs->isMovable());
+        QCOMPARE(tabs->focusPolicy(), Qt::NoFocus);
+        const QStringList names{"uart_tab", "car_tab", "gsm_tab", "gps_tab", "net_tab", "tab"};
+        const QStringList texts = QString::fromUtf8(
+            "串口调试助手|智能车助手|GSM调试助手|GPS定位系统|网络调试助手|教程").split('|');
+        QCOMPARE(tabs->count(), 6);
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(tabs->widget(i)->objectName(), names.at(i));
+            QCOMPARE(tabs->tabText(i), texts.at(i));
+        }
+        QCOMPARE(tabs->currentIndex(), 1);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,321 @@
+// The port panel against real pseudo-terminals: open, traffic both ways,
+// the cable pulled and plugged back, unrelated devices, failed opens.
+#include "DialogRecorder.h"
+#include "MainWindow.h"
+#include "PtyPair.h"
+#include "SerialPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+const QString kLongFailure = QString::fromUtf8(
+    "打开端口失败，可能的原因：\n1.端口不存在;\n2.端口被占用;\n3.端口已卸载");
+const QString kRemoved = QString::fromUtf8("端口已卸载！");
+
+// Reads from the far end of a pair until n bytes came or time ran out.
+QByteArray readPeer(QSerialPort &peer, int n)
+{
+    QByteArray got;
+    QElapsedTimer t;
+    t.start();
+    while (got.size() < n && t.elapsed() < 3000) {
+        if (peer.waitForReadyRead(50) || peer.bytesAvailable())
+            got += peer.readAll();
+        QCoreApplication::processEvents();
+    }
+    return got;
+}
+} // namespace
+
+class TestSerialPanel : public QObject
+{
+    Q_OBJECT
+
+    PtyPair m_cable;  // the board's cable
+    PtyPair m_other;  // an unrelated adapter
+    MainWindow *m_window = nullptr;
+    SerialPanel *m_panel = nullptr;
+    QComboBox *m_portBox = nullptr;
+    QPushButton *m_button = nullptr;
+
+    bool selectPort(const QString &name)
+    {
+        m_window->com_scan();
+        const int idx = m_portBox->findText(name);
+        m_portBox->setCurrentIndex(idx);
+        return idx >= 0;
+    }
+    QCheckBox *check(const char *name) { return m_window->findChild<QCheckBox *>(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_cable.start());
+        qputenv("MARLUNE_EXTRA_PORTS",
+                (m_cable.endA() + ':' + m_other.endA() + ":/nonexistent/ttyZ").toUtf8());
+    }
+
+    void init()
+    {
+        QVERIFY(m_cable.isRunning() || m_cable.start());
+        m_window = new MainWindow;
+        auto *uartTab = m_window->findChild<QWidget *>("uart_tab");
+        QVERIFY(uartTab);
+        m_panel = uartTab->findChild<SerialPanel *>();
+        m_portBox = m_window->findChild<QComboBox *>("uart_portBox");
+        m_button = m_window->findChild<QPushButton *>("uart_OpenCloseButton");
+        QVERIFY(m_panel && m_portBox && m_button);
+    }
+
+    void cleanup()
+    {
+        delete m_window;
+        m_window = nullptr;
+        m_other.stop();
+    }
+
+    void listsOnlyExistingExtraPorts()
+    {
+        m_window->com_scan();
+        QVERIFY(m_portBox->findText(m_cable.endA()) >= 0);
+        QCOMPARE(m_portBox->findText("/nonexistent/ttyZ"), -1);
+        QCOMPARE(m_portBox->findText(m_other.endA()), -1);
+        QVERIFY(m_other.start());
+        m_window->com_scan();
+        QVERIFY(m_portBox->findText(m_other.endA()) > m_portBox->findText(m_cable.endA()));
+        // Every serial tab sees the same list.
+        QVERIFY(m_window->findChild<QComboBox *>("car_portBox") == nullptr
+                || m_window->findChild<QComboBox *>("car_portBox")->count() == m_portBox->count());
+    }
+
+    void bytesCrossBothWays()
+    {
+        DialogRecorder dialogs;
+        QVERIFY(selectPort(m_cable.endA()));
+        QTest::mouseClick(m_button, Qt::LeftButton);
+        QVERIFY(m_panel->isOpen());
+        QCOMPARE(m_button->text(), QString::fromUtf8("关闭串口"));
+        QVERIFY(!m_portBox->isEnabled());
+
+        QSerialPort peer(m_cable.endB());
+        QVERIFY(peer.open(QIODevice::ReadWrite));
+        const QByteArray out("\x00\xFF hello \x7F\x80", 11);
+        m_panel->port()->write(out);
+        QCOMPARE(readPeer(peer, out.size()), out);
+
+        const QByteArray in("\xFF\x00 board \r\n", 11);
+        peer.write(in);
+        peer.flush();
+        QTRY_COMPARE(m_panel->port()->bytesAvailable(), qint64(in.size()));
+        QCOMPARE(m_panel->port()->readAll(), in);
+
+        QTest::mouseClick(m_button, Qt::LeftButton);
+        QVERIFY(!m_panel->isOpen());
+        QVERIFY(!m_panel->portLost());
+        QCOMPARE(m_button->text(), QString::fromUtf8("打开串口"));
+        QVERIFY(m_portBox->isEnabled());
+        QVERIFY(dialogs.requests().isEmpty());
+    }
+
+    void pulledCableClosesSilentlyAndReturns()
+    {
+        DialogRecorder dialogs;
+        QVERIFY(selectPort(m_cable.endA()));
+        m_button->click();
+        QVERIFY(m_panel->isOpen());
+
+        m_cable.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_panel->isOpen(), 3000);
+        QVERIFY(m_panel->portLost());
+        QCOMPARE(m_button->text(), QString::fromUtf8("打开串口"));
+
+        QVERIFY(m_cable.start());
+        QElapsedTimer back;
+        back.start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_panel->isOpen(), 3000);
+        qInfo("re-opened %lld ms after the cable came back", back.elapsed());
+        QCOMPARE(m_portBox->currentText(), m_cable.endA());
+        QVERIFY2(dialogs.requests().isEmpty(), qPrintable(dialogs.texts().join('|')));
+
+        QSerialPort peer(m_cable.endB());
+        QVERIFY(peer.open(QIODevice::ReadWrite));
+        m_panel->port()->write("again");
+        QCOMPARE(readPeer(peer, 5), QByteArray("again"));
+    }
+
+    void pulledCableWithMessagesAndNoRelink()
+    {
+        DialogRecorder dialogs;
+        check("uart_iserror_check")->setChecked(false);
+        check("uart_is_relink_check")->setChecked(false);
+        QVERIFY(selectPort(m_cable.endA()));
+        m_button->click();
+        QVERIFY(m_panel->isOpen());
+
+        m_cable.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_panel->isOpen(), 3000);
+        QCOMPARE(dialogs.texts(), QStringList{kRemoved});
+        QCOMPARE(dialogs.requests().first().title, QString::fromUtf8("出错啦！"));
+
+        QVERIFY(m_cable.start());
+        m_window->com_scan();
+        m_window->com_scan();
+        QVERIFY(!m_panel->isOpen());
+        QCOMPARE(dialogs.requests().size(), 1);
+    }
+
+    void unrelatedDeviceLeavesOpenPortOpen()
+    {
+        DialogRecorder dialogs;
+        check("uart_iserror_check")->setChecked(false);
+        QVERIFY(selectPort(m_cable.endA()));
+        m_button->click();
+        QVERIFY(m_panel->isOpen());
+
+        QVERIFY(m_other.start());
+        m_window->com_scan();
+        QVERIFY(m_portBox->findText(m_other.endA()) >= 0);
+        m_other.stop();
+        m_window->com_scan();
+        QCOMPARE(m_portBox->findText(m_other.endA()), -1);
+        QTest::qWait(100);
+        m_window->com_scan();
+
+        QVERIFY(m_panel->isOpen());
+        QVERIFY(!m_panel->portLost());
+        QCOMPARE(m_portBox->currentText(), m_cable.endA());
+        QVERIFY2(dialogs.requests().isEmpty(), qPrintable(dialogs.texts().join('|')));
+    }
+
+    void failedOpens_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("quiet"); // "断开不提示出错"
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("missing, quiet") << "missing" << true << QStringList();
+        QTest::newRow("missing, loud") << "missing" << false << QStringList{kLongFailure};
+        QTest::newRow("busy, quiet") << "busy" << true << QStringList();
+        QTest::newRow("busy, loud") << "busy" << false << QStringList{kLongFailure};
+        QTest::newRow("no port, quiet")
+            << "none" << true << QStringList{QString::fromUtf8("打开端口失败：\n端口不存在;")};
+    }
+    void failedOpens()
+    {
+        QFETCH(QString, situation);
+        QFETCH(bool, quiet);
+        QFETCH(QStringList, messages);
+        DialogRecorder dialogs;
+        check("uart_iserror_check")->setChecked(quiet);
+
+        QSerialPort holder(m_cable.endA());
+        if (situation == "none") {
+            m_portBox->clear();
+        } else {
+            QVERIFY(selectPort(m_cable.endA()));
+            if (situation == "missing")
+                m_cable.stop();
+            else
+                QVERIFY(holder.open(QIODevice::ReadWrite));
+        }
+        m_button->click();
+        QVERIFY(!m_panel->isOpen());
+        QVERIFY(!m_panel->readTimer()->isActive());
+        QCOMPARE(dialogs.texts(), messages);
+        for (const auto &r : dialogs.requests())
+            QCOMPARE(r.title, QString::fromUtf8("出错啦！"));
+    }
+
+    void parametersReachTheClosedPort()
+    {
+        auto *baud = m_window->findChild<QComboBox *>("uart_baudRateBox");
+        auto *bits = m_window->findChild<QComboBox *>("uart_dataBitsBox");
+        auto *parity = m_window->findChild<QComboBox *>("uart_parityBox");
+        auto *stop = m_window->findChild<QComboBox *>("uart_stopBitsBox");
+        QCOMPARE(baud->count(), 12);
+        QCOMPARE(baud->currentText(), QStringLiteral("115200"));
+        QCOMPARE(bits->currentText(), QStringLiteral("8"));
+        QCOMPARE(parity->currentText(), QString::fromUtf8("无"));
+        QCOMPARE(stop->currentData().toInt(), 0);
+
+        baud->setCurrentIndex(3);
+        bits->setCurrentIndex(2);
+        parity->setCurrentIndex(2);
+        stop->setCurrentIndex(1);
+        QSerialPort *port = m_panel->port();
+        QCOMPARE(port->baudRate(), 9600);
+        QCOMPARE(port->dataBits(), QSerialPort::Data7);
+        QCOMPARE(port->parity(), QSerialPort::EvenParity);
+        QCOMPARE(port->stopBits(), QSerialPort::TwoStop);
+        QVERIFY(selectPort(m_cable.endA()));
+        m_button->click();
+        QVERIFY(m_panel->isOpen());
+        QCOMPARE(port->baudRate(), 9600);
+        QCOMPARE(port->parity(), QSerialPort::EvenParity);
+    }
+};
+
+// The GSM and GPS flavour: every failure and removal is reported, and a lost
+// port stays closed.
+class TestModemPanel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void reportsEverythingAndNeverReopens()
+    {
+        PtyPair cable;
+        QVERIFY(cable.start());
+        QWidget host;
+        SerialPanelWidgets w;
+        w.portBox = new QComboBox(&host);
+        w.baudRateBox = new QComboBox(&host);
+        w.dataBitsBox = new QComboBox(&host);
+        w.parityBox = new QComboBox(&host);
+        w.stopBitsBox = new QComboBox(&host);
+        w.openCloseButton = new QPushButton(&host);
+        SerialPanel panel(w, SerialPanel::Kind::Modem, &host);
+        DialogRecorder dialogs;
+
+        QList<PortInfo> ports{{cable.endA(), cable.endA()}};
+        panel.scan(ports, true);
+        w.portBox->setCurrentIndex(w.portBox->findText(cable.endA()));
+        QCOMPARE(w.portBox->currentText(), cable.endA());
+
+        QSerialPort holder(cable.endA());
+        QVERIFY(holder.open(QIODevice::ReadWrite));
+        panel.onOpenCloseButtonClicked();
+        QCOMPARE(dialogs.texts(), QStringList{kLongFailure});
+        holder.close();
+
+        panel.onOpenCloseButtonClicked();
+        QVERIFY(panel.isOpen());
+        cable.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.isOpen(), 3000);
+        QCOMPARE(dialogs.texts(), (QStringList{kLongFailure, kRemoved}));
+
+        QVERIFY(cable.start());
+        panel.scan(ports, false);
+        QVERIFY(!panel.isOpen());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    int status = 0;
+    {
+        TestSerialPanel t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        TestModemPanel t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    return status;
+}
+
+#include "tst_serialpanel.moc"
