@@ -1,6 +1,442 @@
 #include "CarTab.h"
 
-CarTab::CarTab(QWidget *parent) : ToolTab(parent)
+#include "CameraImage.h"
+#include "CarScope.h"
+#include "ScopeSamples.h"
+#include "SerialPanel.h"
+#include "ui_CarTab.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QLayout>
+#include <QSerialPort>
+#include <QSlider>
+#include <QTimer>
+#include <cstring>
+
+namespace {
+// Bytes taken from the port per pass: the receive buffer never holds more
+// than one frame plus this.
+constexpr qint64 kReadChunk = 64 * 1024;
+
+QImage grayImage(const uchar *pixels, int w, int h)
 {
+    return QImage(pixels, w, h, w, QImage::Format_Grayscale8);
+}
+
+QImage scaledTo(const QImage &image, int w, int h)
+{
+    return image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+void paintRow(QImage &img, int y, quint32 colour)
+{
+    auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+    std::fill(line, line + img.width(), colour);
+}
+
+void paintPixel(QImage &img, int x, int y, quint32 colour)
+{
+    reinterpret_cast<QRgb *>(img.scanLine(y))[x] = colour;
+}
+} // namespace
+
+CarTab::CarTab(QWidget *parent) : ToolTab(parent), ui(new Ui::CarTab)
+{
+    ui->setupUi(this);
     setObjectName(QStringLiteral("car_tab"));
+
+    SerialPanelWidgets w;
+    w.portBox = ui->car_portBox;
+    w.baudRateBox = ui->car_baudRateBox;
+    w.dataBitsBox = ui->car_dataBitsBox;
+    w.parityBox = ui->car_parityBox;
+    w.stopBitsBox = ui->car_stopBitsBox;
+    w.openCloseButton = ui->car_OpenCloseButton;
+    w.noErrorCheck = ui->car_iserror_check;
+    w.relinkCheck = ui->car_is_relink_check;
+    m_panel = new SerialPanel(w, SerialPanel::Kind::Terminal, this);
+
+    const QStringList types = ScopeSamples::typeNames();
+    for (int i = 0; i < types.size(); ++i)
+        ui->car_ware_type->addItem(types.at(i), i);
+    m_link.waveNum = ui->car_ware_num->value();
+    m_link.ccdNum = ui->car_ccd_num->currentText().toInt();
+    car_set_controls(false);
+
+    connect(m_panel->readTimer(), &QTimer::timeout, this, &CarTab::car_read);
+    connect(m_panel, &SerialPanel::opened, this, &CarTab::portOpened);
+    connect(m_panel, &SerialPanel::openStateChanged, this, &CarTab::car_set_controls);
+    connect(m_panel, &SerialPanel::closed, this, &CarTab::portClosed);
+
+    ui->car_imgBox->clear();
+    ui->car_imgBox->addItems({tr("二值化图像"), tr("灰度图像"), tr("彩色图像")});
+
+    m_scope = new CarScope(ui->car_scope, this);
+    m_scope->setFrameFormat(m_link.waveType, m_link.waveNum);
+
+    ui->car_img_save_checkBox->hide();
+    ui->car_img_save_Edit->hide();
+}
+
+CarTab::~CarTab()
+{
+    delete ui;
+}
+
+void CarTab::car_set_controls(bool open)
+{
+    const QList<QWidget *> settings {ui->car_portBox, ui->car_baudRateBox, ui->car_dataBitsBox,
+        ui->car_parityBox, ui->car_stopBitsBox, ui->car_imgBox, ui->car_img_w, ui->car_img_h,
+        ui->car_bin_b, ui->car_bin_l, ui->car_img_color_1b, ui->car_img_color_0b,
+        ui->car_img_rgb565_l, ui->car_img_rgb565_b, ui->car_ccd_num, ui->car_ware_num,
+        ui->car_ware_type};
+    for (QWidget *w : settings)
+        w->setEnabled(!open);
+
+    QWidget *const rows[][2]
+        = {{ui->car_wave1, ui->car_wave1_chk}, {ui->car_wave2, ui->car_wave2_chk},
+            {ui->car_wave3, ui->car_wave3_chk}, {ui->car_wave4, ui->car_wave4_chk},
+            {ui->car_wave5, ui->car_wave5_chk}, {ui->car_wave6, ui->car_wave6_chk},
+            {ui->car_wave7, ui->car_wave7_chk}, {ui->car_wave8, ui->car_wave8_chk}};
+    for (int k = 0; k < 8; ++k) {
+        rows[k][0]->setVisible(m_link.waveNum >= k + 1);
+        rows[k][1]->setVisible(m_link.waveNum >= k + 1);
+    }
+
+    const QList<QWidget *> secondCcd {ui->car_ccd_img2, ui->car_ccd_val2_max, ui->car_ccd_val2_text,
+        ui->car_ccd_val2_min, ui->car_ccd_val2, ui->car_ccd_lin2, ui->car_ccd_label2,
+        ui->car_ccd_gray2_max, ui->car_ccd_gray2_min, ui->car_ccd_gray2_ave, ui->car_ccd_maxdiff2};
+    for (QWidget *w : secondCcd)
+        w->setVisible(m_link.ccdNum > 1);
+
+    ui->car_OpenCloseButton->setText(open ? tr("关闭串口") : tr("打开串口"));
+}
+
+void CarTab::portOpened()
+{
+    LinkSettings &s = m_link;
+    s.waveType = ui->car_ware_type->currentData().toInt();
+    s.waveNum = ui->car_ware_num->value();
+    const int samplesLen = CarFrame::samplesPayloadLength(s.waveType, s.waveNum);
+    if (samplesLen >= 0)
+        m_frames.setPayloadLength(CarFrame::Samples, samplesLen);
+    m_scope->setFrameFormat(s.waveType, s.waveNum);
+
+    s.imgW = ui->car_img_w->value();
+    s.imgH = ui->car_img_h->value();
+    s.imgMode = ui->car_imgBox->currentIndex();
+    m_imgBuf = QByteArray(
+        s.imgMode == CameraImage::Rgb565 ? 2 * s.imgW * s.imgH : s.imgW * s.imgH, '\0');
+    ui->car_img_bin->setVisible(s.imgMode != CameraImage::Rgb565);
+    // The view size is taken after the processed label has been shown or
+    // hidden, so that pictures are made at the size they are shown.
+    ui->car_img_column->layout()->activate();
+    s.imgViewW = ui->car_img_original->width();
+    s.imgViewH = ui->car_img_original->height();
+    const int imageLen = CarFrame::imagePayloadLength(s.imgMode, s.imgW, s.imgH);
+    if (imageLen >= 0)
+        m_frames.setPayloadLength(CarFrame::Image, imageLen);
+
+    s.ccdNum = ui->car_ccd_num->currentText().toInt();
+    s.ccdLine = ui->car_ccd_line->value();
+    s.ccdViewW = ui->car_ccd_img1->width();
+    s.ccdViewH = ui->car_ccd_img1->height();
+    const int ccdLen = CarFrame::ccdPayloadLength(s.ccdLine, s.ccdNum);
+    m_frames.setPayloadLength(CarFrame::Ccd, ccdLen);
+    m_ccdBuf = QByteArray(2 * ccdLen, '\0');
+
+    ui->car_ccd_img_sel->clear();
+    for (int i = 1; i <= s.ccdNum; ++i)
+        ui->car_ccd_img_sel->addItem(QString::number(i));
+    s.trackIndex = ui->car_ccd_img_sel->currentIndex();
+
+    // The trajectory fills the height the CCD plots leave free.
+    car_set_controls(true);
+    ui->car_ccd_column->layout()->activate();
+    s.trackViewW = ui->car_ccd_img->width();
+    s.trackViewH = ui->car_ccd_img->height();
+    m_track.reset(s.trackViewH, s.ccdLine);
+}
+
+void CarTab::portClosed()
+{
+    m_imgBuf = QByteArray();
+    m_scope->flush(ui->car_ware_autox->isChecked(), true);
+}
+
+void CarTab::car_read()
+{
+    QSerialPort *port = m_panel->port();
+    while (port->isOpen() && port->bytesAvailable() > 0)
+        receive(port->read(kReadChunk));
+    m_scope->flush(ui->car_ware_autox->isChecked());
+}
+
+void CarTab::receive(const QByteArray &bytes)
+{
+    m_frames.feed(bytes);
+    FrameRecogniser::Frame frame;
+    while (m_frames.next(&frame)) {
+        switch (frame.command) {
+        case CarFrame::Image:
+            handleImage(frame.payload);
+            break;
+        case CarFrame::Ccd:
+            handleCcd(frame.payload);
+            break;
+        case CarFrame::Samples:
+            m_scope->handleFrame(frame.payload);
+            ++m_counters.sampleFrames;
+            break;
+        }
+    }
+}
+
+// ---- camera
+
+void CarTab::handleImage(const char *payload)
+{
+    const int w = m_link.imgW, h = m_link.imgH, n = w * h;
+    const int need = m_link.imgMode == CameraImage::Rgb565 ? 2 * n : n;
+    if (m_imgBuf.size() < need || n == 0)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    const auto *p = reinterpret_cast<const uchar *>(payload);
+    auto *buf = reinterpret_cast<uchar *>(m_imgBuf.data());
+    switch (m_link.imgMode) {
+    case CameraImage::Binary:
+        CameraImage::unpackBinary(
+            p, n, ui->car_bin_b->isChecked(), ui->car_img_color_1b->isChecked(), buf);
+        showGray(buf, buf);
+        break;
+    case CameraImage::Gray:
+        ui->car_avr->setText(QString::number(CameraImage::grayMean(p, n)));
+        ui->car_mid->setText(QStringLiteral("%1").arg(CameraImage::grayMedian(p, n)));
+        CameraImage::binarise(p, n, ui->car_thr_val->value(), buf);
+        showGray(p, buf);
+        break;
+    case CameraImage::Rgb565: {
+        auto *pixels = reinterpret_cast<quint16 *>(buf);
+        CameraImage::decodeRgb565(p, n, ui->car_img_rgb565_b->isChecked(), pixels);
+        const QImage image(buf, w, h, 2 * w, QImage::Format_RGB16);
+        ui->car_img_original->setPixmap(
+            QPixmap::fromImage(scaledTo(image, m_link.imgViewW, m_link.imgViewH)));
+        break;
+    }
+    default:
+        return;
+    }
+    ++m_counters.imageFrames;
+    m_counters.imageNs += timer.nsecsElapsed();
+}
+
+void CarTab::showGray(const uchar *original, const uchar *processed)
+{
+    const int w = m_link.imgW, h = m_link.imgH;
+    const int vw = m_link.imgViewW, vh = m_link.imgViewH;
+    const QImage shown = scaledTo(grayImage(original, w, h), vw, vh);
+    ui->car_img_original->setPixmap(QPixmap::fromImage(shown));
+
+    QImage picture = (processed == original ? shown : scaledTo(grayImage(processed, w, h), vw, vh))
+                         .convertToFormat(QImage::Format_RGB32);
+    for (const CameraImage::GridLine &line : CameraImage::gridLines(w, h, vw, vh)) {
+        const quint32 colour = line.centre ? CameraImage::GridNavy : CameraImage::GridGray;
+        if (line.column) {
+            for (int y = 0; y < picture.height(); ++y)
+                paintPixel(picture, line.pos, y, colour);
+        } else {
+            paintRow(picture, line.pos, colour);
+        }
+    }
+    ui->car_img_bin->setPixmap(QPixmap::fromImage(picture));
+}
+
+void CarTab::on_car_imgBox_currentIndexChanged(int index)
+{
+    ui->car_img_stacked->setCurrentIndex(index);
+}
+
+void CarTab::on_car_thr_val_valueChanged(int)
+{
+    // Read when the next grayscale frame arrives.
+}
+
+// ---- linear CCD
+
+void CarTab::handleCcd(const char *payload)
+{
+    const int n = m_link.ccdLine, num = m_link.ccdNum;
+    if (n <= 0 || m_ccdBuf.size() < 2 * n * num)
+        return;
+    if (payload) {
+        std::memcpy(m_ccdBuf.data(), payload, size_t(n) * size_t(num));
+        ++m_counters.ccdFrames;
+        if (m_link.trackIndex >= 0 && m_link.trackIndex < num) {
+            m_track.append(reinterpret_cast<const uchar *>(payload) + m_link.trackIndex * n);
+            m_trackImg.resize(m_track.rows() * n);
+            m_track.copyTo(reinterpret_cast<uchar *>(m_trackImg.data()));
+            const QImage rows = grayImage(
+                reinterpret_cast<const uchar *>(m_trackImg.constData()), n, m_track.rows());
+            ui->car_ccd_img->setPixmap(
+                QPixmap::fromImage(scaledTo(rows, m_link.trackViewW, m_track.rows())));
+        }
+    }
+    for (int i = 0; i < num; ++i)
+        drawCcd(i);
+    m_ccdHaveData = true;
+}
+
+void CarTab::drawCcd(int i)
+{
+    const int n = m_link.ccdLine, num = m_link.ccdNum;
+    const int W = m_link.ccdViewW, H = m_link.ccdViewH;
+    if (W <= 0 || H < 3)
+        return;
+    const auto *v = reinterpret_cast<const uchar *>(m_ccdBuf.constData()) + i * n;
+    auto *d = reinterpret_cast<uchar *>(m_ccdBuf.data()) + num * n + i * n;
+
+    QImage picture = scaledTo(grayImage(v, n, 1), W, H).convertToFormat(QImage::Format_RGB32);
+    const CcdLine::Stats st = CcdLine::analyse(v, n, d);
+
+    QLabel *const maxLabel[] = {ui->car_ccd_gray1_max, ui->car_ccd_gray2_max};
+    QLabel *const minLabel[] = {ui->car_ccd_gray1_min, ui->car_ccd_gray2_min};
+    QLabel *const aveLabel[] = {ui->car_ccd_gray1_ave, ui->car_ccd_gray2_ave};
+    QLabel *const diffLabel[] = {ui->car_ccd_maxdiff1, ui->car_ccd_maxdiff2};
+    maxLabel[i]->setText(tr("最大灰度值：%1").arg(st.max));
+    minLabel[i]->setText(tr("最小灰度值：%1").arg(st.min));
+    aveLabel[i]->setText(tr("平均灰度值：%1").arg(st.mean));
+    diffLabel[i]->setText(tr("最大差分值：%1").arg(st.maxDiff));
+
+    const CcdLine::Dots dots = CcdLine::dots(v, d, n, st.maxDiff, W, H);
+    for (int x = 0; x < dots.grayY.size(); ++x)
+        paintPixel(picture, x, dots.grayY[x], CcdLine::GrayDot);
+    for (int x = 0; x < dots.diffY.size(); ++x)
+        paintPixel(picture, x, dots.diffY[x], CcdLine::DiffDot);
+
+    QSlider *const sliders[] = {ui->car_ccd_val1, ui->car_ccd_val2};
+    QLabel *const sliderMax[] = {ui->car_ccd_val1_max, ui->car_ccd_val2_max};
+    QLabel *const sliderText[] = {ui->car_ccd_val1_text, ui->car_ccd_val2_text};
+    QSlider *slider = sliders[i];
+    const bool grayBasis = ui->car_ccd_gray->isChecked();
+    const CcdLine::Threshold t = CcdLine::threshold(grayBasis, slider->value(), st.maxDiff, H);
+    if (!grayBasis && t.value != slider->value()) {
+        slider->setValue(t.value); // may redraw once from the slot, with the port closed
+        sliderText[i]->setText(QStringLiteral("%1").arg(t.value));
+    }
+    slider->setMaximum(t.maximum);
+    sliderMax[i]->setText(QStringLiteral("%1").arg(t.maximum));
+    paintRow(picture, t.row, CcdLine::ThresholdLine);
+
+    QLabel *const plots[] = {ui->car_ccd_img1, ui->car_ccd_img2};
+    plots[i]->setPixmap(QPixmap::fromImage(picture));
+}
+
+void CarTab::redrawCcdIfClosed()
+{
+    if (!m_panel->isOpen() && m_ccdHaveData)
+        handleCcd(nullptr);
+}
+
+void CarTab::on_car_ccd_val1_valueChanged(int value)
+{
+    ui->car_ccd_val1_text->setText(QStringLiteral("%1").arg(value));
+    redrawCcdIfClosed();
+}
+
+void CarTab::on_car_ccd_val2_valueChanged(int value)
+{
+    ui->car_ccd_val2_text->setText(QStringLiteral("%1").arg(value));
+    redrawCcdIfClosed();
+}
+
+void CarTab::on_car_ccd_gray_toggled(bool)
+{
+    redrawCcdIfClosed();
+}
+
+void CarTab::on_car_ccd_img_sel_currentIndexChanged(int index)
+{
+    m_link.trackIndex = index;
+    m_track.clear();
+}
+
+// ---- oscilloscope
+
+void CarTab::channelChecked(int channel, int state)
+{
+    m_scope->setChannelVisible(channel, state == Qt::Checked);
+}
+
+void CarTab::on_car_wave1_chk_stateChanged(int state)
+{
+    channelChecked(0, state);
+}
+void CarTab::on_car_wave2_chk_stateChanged(int state)
+{
+    channelChecked(1, state);
+}
+void CarTab::on_car_wave3_chk_stateChanged(int state)
+{
+    channelChecked(2, state);
+}
+void CarTab::on_car_wave4_chk_stateChanged(int state)
+{
+    channelChecked(3, state);
+}
+void CarTab::on_car_wave5_chk_stateChanged(int state)
+{
+    channelChecked(4, state);
+}
+void CarTab::on_car_wave6_chk_stateChanged(int state)
+{
+    channelChecked(5, state);
+}
+void CarTab::on_car_wave7_chk_stateChanged(int state)
+{
+    channelChecked(6, state);
+}
+void CarTab::on_car_wave8_chk_stateChanged(int state)
+{
+    channelChecked(7, state);
+}
+
+void CarTab::on_car_ware_clear_clicked()
+{
+    m_scope->clear();
+}
+
+void CarTab::on_car_ware_type_currentIndexChanged(int index)
+{
+    if (!m_scope) // the type box is filled before the plot is set up
+        return;
+    const ScopeSamples::Range r = ScopeSamples::defaultRange(index);
+    m_scope->setYRange(r.lower, r.upper);
+}
+
+void CarTab::on_car_y_zoomin_clicked()
+{
+    m_scope->zoomY(0.5);
+}
+
+void CarTab::on_car_y_zoomout_clicked()
+{
+    m_scope->zoomY(2);
+}
+
+void CarTab::on_car_y_tozero_clicked()
+{
+    m_scope->yToZero();
+}
+
+void CarTab::on_car_x_zoomin_clicked()
+{
+    m_scope->zoomX(0.5);
+}
+
+void CarTab::on_car_x_zoomout_clicked()
+{
+    m_scope->zoomX(2);
 }

@@ -1,10 +1,112 @@
 #pragma once
 
+#include "CcdLine.h"
+#include "FrameRecogniser.h"
 #include "ToolTab.h"
 
-class CarTab : public ToolTab
-{
+#include <QByteArray>
+
+class CarScope;
+class QLabel;
+class QSlider;
+class SerialPanel;
+namespace Ui {
+class CarTab;
+}
+
+// The smart-car tab: a board streams framed camera images, linear-CCD lines
+// and oscilloscope samples over the serial link, and the three pages show
+// them. The frame lengths and the views' settings are taken from the
+// controls when the port opens and stay fixed while it is open; the
+// controls that feed them are disabled meanwhile.
+class CarTab : public ToolTab {
     Q_OBJECT
 public:
     explicit CarTab(QWidget *parent = nullptr);
+    ~CarTab() override;
+
+    SerialPanel *panel() const { return m_panel; }
+    const FrameRecogniser &frames() const { return m_frames; }
+    const CarScope *scope() const { return m_scope; }
+
+    // Frames handled since start-up, and the time spent showing images.
+    struct Counters {
+        quint64 imageFrames = 0;
+        quint64 ccdFrames = 0;
+        quint64 sampleFrames = 0;
+        qint64 imageNs = 0;
+    };
+    const Counters &counters() const { return m_counters; }
+
+    // Hands bytes from the link to the frame recogniser and every complete
+    // frame to its view.
+    void receive(const QByteArray &bytes);
+
+public slots:
+    // The 10 ms read tick while the port is open.
+    void car_read();
+    // Enables the settings only while the port is closed and shows the
+    // channel rows and second-CCD widgets that the settings ask for.
+    void car_set_controls(bool open);
+
+private slots:
+    void on_car_imgBox_currentIndexChanged(int index);
+    void on_car_thr_val_valueChanged(int value);
+    void on_car_ccd_val1_valueChanged(int value);
+    void on_car_ccd_val2_valueChanged(int value);
+    void on_car_ccd_gray_toggled(bool checked);
+    void on_car_ccd_img_sel_currentIndexChanged(int index);
+    void on_car_wave1_chk_stateChanged(int state);
+    void on_car_wave2_chk_stateChanged(int state);
+    void on_car_wave3_chk_stateChanged(int state);
+    void on_car_wave4_chk_stateChanged(int state);
+    void on_car_wave5_chk_stateChanged(int state);
+    void on_car_wave6_chk_stateChanged(int state);
+    void on_car_wave7_chk_stateChanged(int state);
+    void on_car_wave8_chk_stateChanged(int state);
+    void on_car_ware_clear_clicked();
+    void on_car_ware_type_currentIndexChanged(int index);
+    void on_car_y_zoomin_clicked();
+    void on_car_y_zoomout_clicked();
+    void on_car_y_tozero_clicked();
+    void on_car_x_zoomin_clicked();
+    void on_car_x_zoomout_clicked();
+
+private:
+    // Values taken from the controls when the port opens.
+    struct LinkSettings {
+        int waveType = 0;
+        int waveNum = 8;
+        int imgW = 0, imgH = 0;
+        int imgViewW = 0, imgViewH = 0;
+        int imgMode = 0;
+        int ccdNum = 1;
+        int ccdLine = 0;
+        int ccdViewW = 0, ccdViewH = 0;
+        int trackViewW = 0, trackViewH = 0;
+        int trackIndex = 0;
+    };
+
+    void portOpened();
+    void portClosed();
+    void handleImage(const char *payload);
+    void showGray(const uchar *original, const uchar *processed);
+    // Draws the CCD plots from a new frame, or again from the last lines
+    // when payload is null.
+    void handleCcd(const char *payload);
+    void drawCcd(int i);
+    void redrawCcdIfClosed();
+    void channelChecked(int channel, int state);
+
+    Ui::CarTab *ui;
+    SerialPanel *m_panel;
+    CarScope *m_scope = nullptr;
+    FrameRecogniser m_frames;
+    LinkSettings m_link;
+    QByteArray m_imgBuf; // decoding work space, only while the port is open
+    QByteArray m_ccdBuf; // last lines, then their difference lines
+    QByteArray m_trackImg; // the trajectory rows, oldest first
+    CcdTrack m_track;
+    bool m_ccdHaveData = false;
+    Counters m_counters;
 };

@@ -1,0 +1,243 @@
+#include "CarScope.h"
+
+#include "Dialogs.h"
+#include "ScopeLayout.h"
+#include "ScopeSamples.h"
+
+#include <QCoreApplication>
+#include <QLinearGradient>
+#include <QPen>
+#include <algorithm>
+#include <qwt_plot.h>
+#include <qwt_plot_curve.h>
+#include <qwt_plot_grid.h>
+#include <qwt_plot_magnifier.h>
+#include <qwt_plot_panner.h>
+#include <qwt_point_data.h>
+#include <qwt_scale_div.h>
+#include <qwt_scale_widget.h>
+#include <qwt_series_data.h>
+
+namespace {
+const QColor kPens[SampleStore::Channels]
+    = {QColor(255, 0, 0), QColor(0, 85, 255), QColor(100, 100, 0), QColor(0, 170, 0),
+        QColor(255, 0, 127), QColor(85, 0, 127), QColor(170, 255, 0), QColor(255, 170, 0)};
+
+// Changes several plot settings with one repaint at the end, or none when
+// the caller repaints itself.
+class ReplotBatch {
+public:
+    explicit ReplotBatch(QwtPlot *plot) : m_plot(plot), m_was(plot->autoReplot())
+    {
+        m_plot->setAutoReplot(false);
+    }
+    ~ReplotBatch() { m_plot->setAutoReplot(m_was); }
+
+private:
+    QwtPlot *m_plot;
+    bool m_was;
+};
+} // namespace
+
+CarScope::CarScope(QwtPlot *plot, QObject *parent) : QObject(parent), m_plot(plot)
+{
+    std::fill(std::begin(m_visible), std::end(m_visible), true);
+    if (!m_store.isValid()) {
+        error_box(QCoreApplication::translate("MainWindow", "内存不足"));
+        return;
+    }
+    setupPlot();
+}
+
+CarScope::~CarScope() = default;
+
+void CarScope::setupPlot()
+{
+    QwtPlot *p = m_plot;
+    p->enableAxis(QwtPlot::xBottom, false);
+    p->enableAxis(QwtPlot::yLeft, false);
+    p->enableAxis(QwtPlot::yRight, true);
+    p->setAxisScale(QwtPlot::xBottom, 0, 300);
+    p->setAxisScale(QwtPlot::yRight, 0, 1000);
+    p->setAxisScale(QwtPlot::yLeft, 0, 1000);
+    p->setAutoReplot(true);
+
+    QLinearGradient white(0, 0, 1, 0);
+    white.setCoordinateMode(QGradient::ObjectBoundingMode);
+    white.setColorAt(0, Qt::white);
+    white.setColorAt(1, Qt::white);
+    p->setCanvasBackground(QBrush(white));
+    alignCanvasToScales(p);
+
+    auto *grid = new QwtPlotGrid;
+    grid->setPen(QPen(Qt::gray, 0, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+    grid->enableX(false);
+    grid->enableXMin(true);
+    grid->enableY(true);
+    grid->enableYMin(true);
+    grid->attach(p);
+
+    for (int i = 0; i < SampleStore::Channels; ++i) {
+        auto *c = new QwtPlotCurve(QString());
+        c->setStyle(QwtPlotCurve::Lines);
+        c->setPen(QPen(kPens[i], 0, Qt::SolidLine));
+        c->setRenderHint(QwtPlotItem::RenderAntialiased, true);
+        c->setPaintAttribute(QwtPlotCurve::ClipPolygons, false);
+        c->attach(p);
+        m_curves[i] = c;
+    }
+
+    new QwtPlotMagnifier(p->canvas());
+    new QwtPlotPanner(p->canvas());
+
+    // Panning, zooming and tracking all end in a new x scale; the curves then
+    // need the samples of the new range before the canvas paints.
+    connect(p->axisWidget(QwtPlot::xBottom), &QwtScaleWidget::scaleDivChanged, this,
+        [this] { updateCurveData(m_channelCount); });
+}
+
+void CarScope::setFrameFormat(int sampleType, int channelCount)
+{
+    m_sampleType = sampleType;
+    if (!isValid())
+        return;
+    for (int i = channelCount; i < m_channelCount; ++i)
+        keepShownData(i);
+    m_channelCount = channelCount;
+}
+
+void CarScope::keepShownData(int channel)
+{
+    // The curve points into the store, which will slide on without it:
+    // give it its own copy of what it shows now.
+    QwtPlotCurve *c = m_curves[channel];
+    if (!dynamic_cast<QwtCPointerData *>(c->data()))
+        return;
+    QVector<QPointF> points(int(c->dataSize()));
+    for (int i = 0; i < points.size(); ++i)
+        points[i] = c->sample(i);
+    ReplotBatch batch(m_plot);
+    c->setSamples(points);
+}
+
+void CarScope::handleFrame(const char *payload)
+{
+    double values[SampleStore::Channels];
+    ScopeSamples::decode(payload, m_sampleType, m_channelCount, values);
+    m_store.append(values, m_channelCount);
+    m_dirty = true;
+}
+
+void CarScope::flush(bool autoTrack, bool force)
+{
+    if (!m_dirty || !isValid())
+        return;
+    if (!force && m_sinceReplot.isValid() && m_sinceReplot.elapsed() < MinReplotIntervalMs)
+        return;
+    ReplotBatch batch(m_plot);
+    if (autoTrack)
+        trackNewest();
+    refreshCurves(m_channelCount);
+}
+
+void CarScope::trackNewest()
+{
+    if (m_store.size() == 0)
+        return;
+    const double x = m_store.nextX() - 1;
+    const QwtScaleDiv &div = m_plot->axisScaleDiv(QwtPlot::xBottom);
+    const double width = div.upperBound() - div.lowerBound();
+    if (width > x)
+        m_plot->setAxisScale(QwtPlot::xBottom, 0, width);
+    else
+        m_plot->setAxisScale(QwtPlot::xBottom, x - width, x);
+}
+
+void CarScope::updateCurveData(int count)
+{
+    if (!isValid())
+        return;
+    const quint64 n = m_store.size();
+    const double *x = m_store.xData();
+    // The samples inside the visible x range, plus one on each side so that
+    // the lines run to the edges.
+    const QwtScaleDiv &div = m_plot->axisScaleDiv(QwtPlot::xBottom);
+    const double lo = std::min(div.lowerBound(), div.upperBound());
+    const double hi = std::max(div.lowerBound(), div.upperBound());
+    quint64 first = quint64(std::lower_bound(x, x + n, lo) - x);
+    quint64 last = quint64(std::upper_bound(x, x + n, hi) - x);
+    if (first > 0)
+        --first;
+    if (last < n)
+        ++last;
+    const int shown = int(last - first);
+
+    ReplotBatch batch(m_plot);
+    for (int i = 0; i < count && i < SampleStore::Channels; ++i) {
+        if (m_visible[i])
+            m_curves[i]->setRawSamples(x + first, m_store.yData(i) + first, shown);
+        else
+            m_curves[i]->setSamples(QVector<QPointF>());
+    }
+}
+
+void CarScope::refreshCurves(int count)
+{
+    if (!isValid())
+        return;
+    {
+        ReplotBatch batch(m_plot);
+        updateCurveData(count);
+    }
+    replot();
+}
+
+void CarScope::replot()
+{
+    m_plot->replot();
+    m_dirty = false;
+    m_sinceReplot.start();
+    ++m_replots;
+}
+
+void CarScope::setChannelVisible(int channel, bool visible)
+{
+    m_visible[channel] = visible;
+    refreshCurves(m_channelCount);
+}
+
+void CarScope::clear()
+{
+    m_store.clear();
+    refreshCurves(SampleStore::Channels);
+}
+
+void CarScope::setYRange(double lower, double upper)
+{
+    {
+        ReplotBatch batch(m_plot);
+        m_plot->setAxisScale(QwtPlot::yLeft, lower, upper);
+        m_plot->setAxisScale(QwtPlot::yRight, lower, upper);
+    }
+    m_plot->replot();
+}
+
+void CarScope::zoomY(double factor)
+{
+    const QwtScaleDiv &div = m_plot->axisScaleDiv(QwtPlot::yRight);
+    const double lo = div.lowerBound();
+    setYRange(lo, lo + (div.upperBound() - lo) * factor);
+}
+
+void CarScope::yToZero()
+{
+    const QwtScaleDiv &div = m_plot->axisScaleDiv(QwtPlot::yRight);
+    setYRange(0, div.upperBound() - div.lowerBound());
+}
+
+void CarScope::zoomX(double factor)
+{
+    const QwtScaleDiv &div = m_plot->axisScaleDiv(QwtPlot::xBottom);
+    const double lo = div.lowerBound();
+    m_plot->setAxisScale(QwtPlot::xBottom, lo, lo + (div.upperBound() - lo) * factor);
+}

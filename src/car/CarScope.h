@@ -1,0 +1,75 @@
+#pragma once
+
+#include "SampleStore.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+
+class QwtPlot;
+class QwtPlotCurve;
+
+// The virtual oscilloscope: the sample store and the Qwt plot that draws it.
+//
+// Every sample frame is stored at once, but the curves are refreshed and
+// the plot repainted at most once per call of flush() and never faster
+// than the screen needs, and each curve gets only the stored samples inside
+// the visible x range (raw pointers into the store, no copies), so a
+// repaint costs the same whatever the length of the history.
+class CarScope : public QObject {
+    Q_OBJECT
+public:
+    // Allocates the store; without memory, says so and leaves the plot bare.
+    explicit CarScope(QwtPlot *plot, QObject *parent = nullptr);
+    ~CarScope() override;
+
+    bool isValid() const { return m_store.isValid(); }
+    const SampleStore &store() const { return m_store; }
+    QwtPlotCurve *curve(int channel) const { return m_curves[channel]; }
+    quint64 replots() const { return m_replots; }
+
+    // Settings fixed when the port opens. Curves of channels past the count
+    // keep what they show.
+    void setFrameFormat(int sampleType, int channelCount);
+    int channelCount() const { return m_channelCount; }
+
+    // Stores one sample per channel from a frame's payload.
+    void handleFrame(const char *payload);
+
+    // Draws what arrived since the last repaint, unless the last repaint is
+    // too recent (then a later flush draws it) and `force` is false. With
+    // autoTrack the x range follows the newest sample.
+    void flush(bool autoTrack, bool force = false);
+
+    // The first `count` curves show their stored samples (none when hidden),
+    // and the plot is repainted.
+    void refreshCurves(int count);
+
+    void setChannelVisible(int channel, bool visible);
+    bool isChannelVisible(int channel) const { return m_visible[channel]; }
+    void clear();
+
+    void setYRange(double lower, double upper);
+    void zoomY(double factor);
+    void yToZero();
+    void zoomX(double factor);
+
+    // Shortest interval between two repaints: about the screen's refresh.
+    static constexpr int MinReplotIntervalMs = 16;
+
+private:
+    void setupPlot();
+    void trackNewest();
+    void updateCurveData(int count);
+    void keepShownData(int channel);
+    void replot();
+
+    QwtPlot *m_plot;
+    SampleStore m_store;
+    QwtPlotCurve *m_curves[SampleStore::Channels] = {};
+    bool m_visible[SampleStore::Channels];
+    int m_sampleType = 0;
+    int m_channelCount = SampleStore::Channels;
+    bool m_dirty = false;
+    QElapsedTimer m_sinceReplot;
+    quint64 m_replots = 0;
+};
