@@ -1,9 +1,43 @@
 #include "TerminalTab.h"
 
+#include "Conversions.h"
+#include "Dialogs.h"
+#include "FileSender.h"
+#include "ReceiveView.h"
 #include "SerialPanel.h"
 #include "ui_TerminalTab.h"
 
-TerminalTab::TerminalTab(QWidget *parent) : ToolTab(parent), ui(new Ui::TerminalTab)
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QTimer>
+
+namespace {
+
+// Paths are shown in the platform's own form and read back from it.
+QString shownPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString typedPath(const QString &text)
+{
+    return QDir::fromNativeSeparators(text);
+}
+
+bool isFile(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+} // namespace
+
+TerminalTab::TerminalTab(QWidget *parent)
+    : ToolTab(parent)
+    , ui(new Ui::TerminalTab)
+    , uart_sendTimer(new QTimer(this))
+    , uart_cycleTimer(new QTimer(this))
 {
     ui->setupUi(this);
     SerialPanelWidgets w;
@@ -16,9 +50,340 @@ TerminalTab::TerminalTab(QWidget *parent) : ToolTab(parent), ui(new Ui::Terminal
     w.noErrorCheck = ui->uart_iserror_check;
     w.relinkCheck = ui->uart_is_relink_check;
     m_panel = new SerialPanel(w, SerialPanel::Kind::Terminal, this);
+
+    m_rows = {{
+        {ui->uart_sendHex_ck1, ui->uart_sendEdit1, ui->uart_sendButton1},
+        {ui->uart_sendHex_ck2, ui->uart_sendEdit2, ui->uart_sendButton2},
+        {ui->uart_sendHex_ck3, ui->uart_sendEdit3, ui->uart_sendButton3},
+        {ui->uart_sendHex_ck4, ui->uart_sendEdit4, ui->uart_sendButton4},
+        {ui->uart_sendHex_ck5, ui->uart_sendEdit5, ui->uart_sendButton5},
+        {ui->uart_sendHex_ck6, ui->uart_sendEdit6, ui->uart_sendButton6},
+        {ui->uart_sendHex_ck7, ui->uart_sendEdit7, ui->uart_sendButton7},
+        {ui->uart_sendHex_ck8, ui->uart_sendEdit8, ui->uart_sendButton8},
+        {ui->uart_sendHex_ck9, ui->uart_sendEdit9, ui->uart_sendButton9},
+        {ui->uart_sendHex_ck10, ui->uart_sendEdit10, ui->uart_sendButton10},
+    }};
+
+    // The panel applied the closed state before these controls were ours.
+    setSendControlsEnabled(m_panel->isOpen());
+    connect(m_panel, &SerialPanel::openStateChanged, this, &TerminalTab::setSendControlsEnabled);
+    connect(m_panel->readTimer(), &QTimer::timeout, this, &TerminalTab::uart_read);
+
+    QPalette palette = ui->uart_recvEdit->palette();
+    palette.setColor(QPalette::All, QPalette::Base, Qt::black);
+    palette.setColor(QPalette::All, QPalette::Text, Qt::white);
+    ui->uart_recvEdit->setPalette(palette);
+    m_view = new ReceiveView(ui->uart_recvEdit);
+
+    connect(uart_sendTimer, &QTimer::timeout, this, &TerminalTab::uart_sendtimeout);
+    connect(uart_cycleTimer, &QTimer::timeout, this, &TerminalTab::uart_cycletimeout);
+
+    m_fileSender = new FileSender(this);
+    connect(m_fileSender, &FileSender::chunk, this, &TerminalTab::sendFileChunk);
+    connect(m_fileSender, &FileSender::progress, this, [this] { showFileProgress(); });
+    connect(m_fileSender, &FileSender::finished, this, [this] { showFileProgress(); });
+    // Closing the port ends a transfer; what is left of the file is not sent.
+    connect(m_panel, &SerialPanel::closed, m_fileSender, &FileSender::stop);
 }
 
 TerminalTab::~TerminalTab()
 {
     delete ui;
+}
+
+void TerminalTab::setSendControlsEnabled(bool open)
+{
+    ui->uart_sendButton->setEnabled(open);
+    for (const Row &row : m_rows)
+        row.button->setEnabled(open);
+    ui->uart_sendButton_cycle->setEnabled(open);
+    ui->uart_sendfile->setEnabled(open);
+    ui->uart_sendtimer_ck->setEnabled(open);
+}
+
+void TerminalTab::secondTick()
+{
+    ui->uart_recvgroup->setTitle(m_counters.nextStatisticsLine());
+    uart_recvFile.flush();
+}
+
+// ---- receive ---------------------------------------------------------------
+
+void TerminalTab::uart_read()
+{
+    QSerialPort *port = m_panel->port();
+    if (!port->isOpen() || port->bytesAvailable() <= 0)
+        return;
+    const QByteArray data = port->readAll();
+    if (ui->uart_revecho->isChecked())
+        writeToPort(data);
+    m_counters.rx += data.size();
+    uart_recvFile.write(data);
+    m_view->appendReceived(
+        ui->uart_recvHex_ck->isChecked() ? bytes_to_hex(data) : bytes_to_text(data));
+}
+
+void TerminalTab::on_uart_recv_cleanButton_clicked()
+{
+    m_view->clear();
+}
+
+void TerminalTab::on_uart_recv_cleannumButton_clicked()
+{
+    m_counters.clear();
+}
+
+void TerminalTab::uncheckReceiveFile()
+{
+    // Re-enters the state handler, which closes the file.
+    ui->uart_file_ck->setChecked(false);
+}
+
+void TerminalTab::on_uart_file_ck_stateChanged(int state)
+{
+    if (state != Qt::Checked) {
+        uart_recvFile.close();
+        return;
+    }
+    if (uart_recvFile.isOpen() || uart_recvFile.isHolding())
+        return;
+
+    // The dialogs below keep the event loop running: keep what arrives.
+    uart_recvFile.hold();
+    // The box may be cleared while a dialog is open; then there is nothing to do.
+    const auto stillWanted
+        = [this] { return ui->uart_file_ck->isChecked() && uart_recvFile.isHolding(); };
+
+    QString path;
+    if (!ui->uart_fileEdit->text().isEmpty()) {
+        path = typedPath(ui->uart_fileEdit->text());
+        if (!isFile(path)) {
+            const bool again
+                = Dialogs::question(nullptr, tr("询问"), tr("打开文件失败，是否重新选择文件"));
+            if (!stillWanted())
+                return;
+            if (!again) {
+                uncheckReceiveFile();
+                return;
+            }
+            path = chooseFile(QStringLiteral("*.*"));
+            if (!stillWanted())
+                return;
+            ui->uart_fileEdit->setText(shownPath(path));
+        }
+    } else {
+        path = chooseFile(tr("所有文件(*.*)"));
+        if (!stillWanted())
+            return;
+        if (!isFile(path)) {
+            uncheckReceiveFile();
+            return;
+        }
+        ui->uart_fileEdit->setText(shownPath(path));
+    }
+
+    bool append = false;
+    if (isFile(path) && QFileInfo(path).size() > 0) {
+        append = Dialogs::question(
+            nullptr, tr("询问"), tr("文件非空，是否追加？（确定则追加,取消则覆盖）"));
+        if (!stillWanted())
+            return;
+    }
+    if (!uart_recvFile.open(path, append)) {
+        uncheckReceiveFile();
+        error_box(tr("打开文件失败"));
+        return;
+    }
+    if (uart_recvFile.dropped() > 0)
+        error_box(
+            tr("选择文件期间收到的数据过多，%1字节未能写入文件").arg(uart_recvFile.dropped()));
+}
+
+// ---- send ------------------------------------------------------------------
+
+void TerminalTab::writeToPort(const QByteArray &bytes)
+{
+    // The count is what was handed over, whatever the port accepted.
+    m_panel->port()->write(bytes);
+    m_counters.tx += bytes.size();
+}
+
+void TerminalTab::echo(const QByteArray &bytes)
+{
+    // Shown as text even in hex mode; it goes where the view's cursor is.
+    if (ui->uart_echo->isChecked())
+        m_view->insertAtCursor(bytes_to_text(bytes));
+}
+
+bool TerminalTab::sendText(const QString &text, bool hex)
+{
+    if (!m_panel->isOpen() || text.isEmpty())
+        return false;
+    QByteArray bytes = hex ? hex_to_bytes(text) : text_to_bytes(text);
+    if (ui->uart_sendnewline_ck->isChecked())
+        bytes.append("\r\n");
+    writeToPort(bytes);
+    echo(bytes);
+    return true;
+}
+
+void TerminalTab::on_uart_sendButton_clicked()
+{
+    if (sendText(ui->uart_sendEdit->toPlainText(), ui->uart_sendHex_ck->isChecked())
+        && ui->uart_send_clean->isChecked())
+        ui->uart_sendEdit->clear();
+}
+
+void TerminalTab::uart_sendtimeout()
+{
+    on_uart_sendButton_clicked();
+}
+
+void TerminalTab::on_uart_send_cleanButton_clicked()
+{
+    ui->uart_sendEdit->clear();
+}
+
+void TerminalTab::on_uart_sendtimer_ck_stateChanged(int state)
+{
+    if (state == Qt::Checked)
+        uart_sendTimer->start(ui->uart_sendtime_ms->value());
+    else
+        uart_sendTimer->stop();
+}
+
+void TerminalTab::on_uart_sendtime_ms_valueChanged(int ms)
+{
+    // A running timer starts its new period at once.
+    uart_sendTimer->setInterval(ms);
+}
+
+void TerminalTab::sendRow(int row)
+{
+    const Row &r = m_rows.at(row - 1);
+    if (sendText(r.edit->text(), r.hex->isChecked()) && ui->uart_send_clean->isChecked())
+        r.edit->clear();
+}
+
+void TerminalTab::on_uart_sendButton_cycle_clicked()
+{
+    if (ui->uart_sendButton_cycle->text() == tr("循环发送")) {
+        // The first row goes out one period from now.
+        uart_cycleRow = 1;
+        uart_cycleTimer->start(ui->uart_cycletime_ms->value());
+        ui->uart_sendButton_cycle->setText(tr("停止"));
+    } else {
+        uart_cycleTimer->stop();
+        ui->uart_sendButton_cycle->setText(tr("循环发送"));
+        for (const Row &r : m_rows)
+            r.edit->setEnabled(true);
+    }
+}
+
+void TerminalTab::uart_cycletimeout()
+{
+    const int r = uart_cycleRow;
+    // The row being sent is shown greyed; empty rows still take their turn.
+    m_rows.at(r == 1 ? 9 : r - 2).edit->setEnabled(true);
+    m_rows.at(r - 1).edit->setEnabled(false);
+    sendRow(r);
+    uart_cycleRow = r == 10 ? 1 : r + 1;
+}
+
+void TerminalTab::on_uart_cycletime_ms_valueChanged(int ms)
+{
+    uart_cycleTimer->setInterval(ms);
+}
+
+// ---- file send -------------------------------------------------------------
+
+QString TerminalTab::chooseFile(const QString &filter)
+{
+    return Dialogs::openFileName(
+        nullptr, tr("选择文件"), QCoreApplication::applicationDirPath(), filter);
+}
+
+void TerminalTab::on_uart_openfile_clicked()
+{
+    const QString path = chooseFile(tr("所有文件(*.*)"));
+    if (isFile(path))
+        ui->uart_sendfileEdit->setText(shownPath(path));
+}
+
+void TerminalTab::on_uart_sendfile_clicked()
+{
+    const auto refuseWhileSending = [this] {
+        if (!m_fileSender->isRunning())
+            return false;
+        Dialogs::information(this, tr("提示"),
+            tr("正在发送文件（已发送%1/%2字节），请等待发送结束，"
+               "或关闭串口结束发送。")
+                .arg(m_fileSender->sent())
+                .arg(m_fileSender->total()));
+        return true;
+    };
+    if (refuseWhileSending())
+        return;
+
+    QString path;
+    const QString typed = ui->uart_sendfileEdit->text();
+    if (typed.isEmpty()) {
+        path = chooseFile(tr("所有文件(*.*)"));
+        ui->uart_sendfileEdit->setText(shownPath(path));
+        if (!isFile(path)) {
+            error_box(tr("文件不存在，取消发送"));
+            return;
+        }
+    } else if (isFile(typedPath(typed))) {
+        path = typedPath(typed);
+    } else {
+        if (!Dialogs::question(nullptr, tr("询问"), tr("文件不存在，是否重新选择文件"))) {
+            error_box(tr("文件不存在，取消发送"));
+            return;
+        }
+        path = chooseFile(QStringLiteral("*.*"));
+        ui->uart_sendfileEdit->setText(shownPath(path));
+    }
+
+    // The dialogs above keep the event loop running: the port may have closed.
+    if (refuseWhileSending() || !m_panel->isOpen())
+        return;
+    switch (m_fileSender->start(
+        path, ui->uart_file_everynum->value(), ui->uart_file_everytime->value())) {
+    case FileSender::Start::CannotOpen:
+        error_box(tr("打开文件失败，取消发送"));
+        break;
+    case FileSender::Start::Empty:
+        error_box(tr("文件为空，取消发送"));
+        break;
+    case FileSender::Start::Sending:
+    case FileSender::Start::Done:
+    case FileSender::Start::Busy:
+        break;
+    }
+}
+
+void TerminalTab::sendFileChunk(const QByteArray &bytes)
+{
+    if (!m_panel->isOpen()) {
+        m_fileSender->stop();
+        return;
+    }
+    // Files go out unchanged: no hex, no new line.
+    writeToPort(bytes);
+    echo(bytes);
+}
+
+void TerminalTab::showFileProgress()
+{
+    const qint64 sent = m_fileSender->sent();
+    const qint64 total = m_fileSender->total();
+    QString text;
+    if (m_fileSender->isRunning())
+        text = tr("正在发送：%1/%2字节");
+    else if (sent == total)
+        text = tr("发送完毕：%1/%2字节");
+    else
+        text = tr("发送中止：%1/%2字节");
+    ui->uart_sendfile_progress->setText(text.arg(sent).arg(total));
 }

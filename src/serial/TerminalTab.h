@@ -1,22 +1,98 @@
 #pragma once
 
+#include "ReceiveFile.h"
 #include "ToolTab.h"
+#include "TrafficCounters.h"
 
+#include <QByteArray>
+#include <array>
+
+class FileSender;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class ReceiveView;
 class SerialPanel;
 namespace Ui {
 class TerminalTab;
 }
 
-class TerminalTab : public ToolTab
-{
+// The serial terminal: receive as text or hex (optionally sent back and
+// written to a file), single, timed, multi-row and cyclic send, and file send
+// whole or in chunks.
+class TerminalTab : public ToolTab {
     Q_OBJECT
 public:
     explicit TerminalTab(QWidget *parent = nullptr);
     ~TerminalTab() override;
 
     SerialPanel *panel() const { return m_panel; }
+    ReceiveView *receiveView() const { return m_view; }
+    FileSender *fileSender() const { return m_fileSender; }
+    qint64 rxCount() const { return m_counters.rx; }
+    qint64 txCount() const { return m_counters.tx; }
+
+    // Statistics line and receive-file flush, once a second.
+    void secondTick() override;
+
+private slots:
+    void uart_read();
+    void uart_sendtimeout();
+    void uart_cycletimeout();
+
+    void on_uart_recv_cleanButton_clicked();
+    void on_uart_recv_cleannumButton_clicked();
+    void on_uart_file_ck_stateChanged(int state);
+
+    void on_uart_sendButton_clicked();
+    void on_uart_send_cleanButton_clicked();
+    void on_uart_sendtimer_ck_stateChanged(int state);
+    void on_uart_sendtime_ms_valueChanged(int ms);
+
+    void on_uart_sendButton1_clicked() { sendRow(1); }
+    void on_uart_sendButton2_clicked() { sendRow(2); }
+    void on_uart_sendButton3_clicked() { sendRow(3); }
+    void on_uart_sendButton4_clicked() { sendRow(4); }
+    void on_uart_sendButton5_clicked() { sendRow(5); }
+    void on_uart_sendButton6_clicked() { sendRow(6); }
+    void on_uart_sendButton7_clicked() { sendRow(7); }
+    void on_uart_sendButton8_clicked() { sendRow(8); }
+    void on_uart_sendButton9_clicked() { sendRow(9); }
+    void on_uart_sendButton10_clicked() { sendRow(10); }
+    void on_uart_sendButton_cycle_clicked();
+    void on_uart_cycletime_ms_valueChanged(int ms);
+
+    void on_uart_openfile_clicked();
+    void on_uart_sendfile_clicked();
 
 private:
+    struct Row {
+        QCheckBox *hex;
+        QLineEdit *edit;
+        QPushButton *button;
+    };
+
+    void setSendControlsEnabled(bool open);
+    void writeToPort(const QByteArray &bytes);
+    // One send of typed text with the shared options (new line, echo);
+    // false when nothing was sent (port closed, empty text).
+    bool sendText(const QString &text, bool hex);
+    void sendRow(int row);
+    void echo(const QByteArray &bytes);
+    void sendFileChunk(const QByteArray &bytes);
+    void showFileProgress();
+    QString chooseFile(const QString &filter);
+    void uncheckReceiveFile();
+
     Ui::TerminalTab *ui;
     SerialPanel *m_panel;
+    ReceiveView *m_view;
+    FileSender *m_fileSender;
+    QTimer *uart_sendTimer;
+    QTimer *uart_cycleTimer;
+    int uart_cycleRow = 1;
+    std::array<Row, 10> m_rows;
+    TrafficCounters m_counters;
+    ReceiveFile uart_recvFile;
 };

@@ -1,0 +1,82 @@
+#include "ReceiveView.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+
+ReceiveView::ReceiveView(QPlainTextEdit *edit, const ReceiveBacklog::Limits &limits)
+    : QObject(edit), m_edit(edit), m_backlog(limits)
+{
+    // A read-only log needs no undo history, which would grow without bound.
+    m_edit->setUndoRedoEnabled(false);
+    m_edit->setMaximumBlockCount(limits.maxLines);
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setInterval(kFlushMs);
+    connect(&m_flushTimer, &QTimer::timeout, this, &ReceiveView::flush);
+}
+
+void ReceiveView::appendReceived(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    m_backlog.append(text);
+    if (!m_flushTimer.isActive())
+        m_flushTimer.start();
+}
+
+void ReceiveView::flush()
+{
+    m_flushTimer.stop();
+    if (m_backlog.isEmpty())
+        return;
+    const ReceiveBacklog::Batch batch = m_backlog.take();
+    QTextCursor cursor = m_edit->textCursor();
+    if (batch.replaceView) {
+        cursor.select(QTextCursor::Document);
+    } else {
+        cursor.clearSelection();
+        cursor.movePosition(QTextCursor::End);
+    }
+    cursor.insertText(batch.text);
+    cursor.movePosition(QTextCursor::End);
+    m_edit->setTextCursor(cursor);
+    trimHead();
+}
+
+void ReceiveView::insertAtCursor(const QString &text)
+{
+    flush();
+    if (text.isEmpty())
+        return;
+    QTextCursor cursor = m_edit->textCursor();
+    // Cut the text to the same limits as received text.
+    ReceiveBacklog shaped(m_backlog.limits());
+    shaped.setColumn(cursor.positionInBlock());
+    shaped.append(text);
+    cursor.insertText(shaped.take().text);
+    cursor.movePosition(QTextCursor::End);
+    m_edit->setTextCursor(cursor);
+    trimHead();
+}
+
+void ReceiveView::clear()
+{
+    m_flushTimer.stop();
+    m_backlog.clear();
+    m_edit->clear();
+}
+
+// Keeps the newest maxChars characters, dropping whole lines from the top.
+void ReceiveView::trimHead()
+{
+    QTextDocument *doc = m_edit->document();
+    const int excess = doc->characterCount() - m_backlog.limits().maxChars;
+    if (excess > 0) {
+        const QTextBlock first = doc->findBlock(excess);
+        const QTextBlock next = first.next();
+        QTextCursor cut(doc);
+        cut.setPosition(next.isValid() ? next.position() : excess, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+    }
+    m_backlog.setColumn(doc->lastBlock().length() - 1);
+}

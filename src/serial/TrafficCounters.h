@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The terminal's byte counters and the statistics line they give once a
+// second. Opening or closing the port does not reset them.
+struct TrafficCounters {
+    qint64 rx = 0; // bytes read from the port
+    qint64 tx = 0; // bytes handed to the port
+    qint64 rxPrev = 0; // rx at the previous statistics line
+
+    void clear() { rx = tx = rxPrev = 0; }
+
+    // The receive group's title for this second. The speed is what arrived
+    // since the previous line, so this starts the next second's count.
+    QString nextStatisticsLine();
+};
