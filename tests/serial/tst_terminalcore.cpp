@@ -4,6 +4,7 @@
 #include "FileSender.h"
 #include "ReceiveBacklog.h"
 #include "ReceiveFile.h"
+#include "TestFiles.h"
 #include "TrafficCounters.h"
 
 #include <QSignalSpy>
@@ -11,20 +12,6 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QList<int>)
-
-namespace {
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-} // namespace
 
 class TestTerminalCore : public QObject {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "ReceiveView.h"
 #include "SerialPanel.h"
 #include "TerminalTab.h"
+#include "TestFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,18 +27,6 @@ namespace {
 QString u(const char *utf8)
 {
     return QString::fromUtf8(utf8);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Answers the program's dialogs like DialogRecorder, and can run something
