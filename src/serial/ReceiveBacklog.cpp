@@ -26,9 +26,26 @@ ReceiveBacklog::ReceiveBacklog(const Limits &limits) : m_limits(limits)
 void ReceiveBacklog::append(const QString &text)
 {
     const int n = text.size();
-    m_text.reserve(m_text.size() + n + n / m_limits.maxLineChars + 1);
-    int segStart = 0;
-    for (int i = 0; i < n; ++i) {
+    int start = 0;
+    // Text far beyond what the view holds: skip the part that would be cut
+    // anyway, keeping the column where the kept part starts.
+    if (n > 2 * m_limits.maxChars) {
+        start = n - 2 * m_limits.maxChars;
+        if (text.at(start).isLowSurrogate())
+            ++start;
+        int lineStart = start;
+        while (lineStart > 0 && !isLineEnd(text.at(lineStart - 1)))
+            --lineStart;
+        const int c = (lineStart == 0 ? m_column : 0) + (start - lineStart);
+        const int L = m_limits.maxLineChars;
+        m_column = c <= L ? c : (c - 1) % L + 1;
+        m_text.clear();
+        m_lineBreaks = 0;
+        m_replace = true;
+    }
+    m_text.reserve(m_text.size() + (n - start) + (n - start) / m_limits.maxLineChars + 1);
+    int segStart = start;
+    for (int i = start; i < n; ++i) {
         const QChar c = text.at(i);
         if (isLineEnd(c)) {
             if (endsLine(text, i))
@@ -61,7 +78,7 @@ void ReceiveBacklog::append(const QString &text)
     if (m_text.size() > m_limits.maxChars) {
         int cut = m_text.size() - m_limits.maxChars;
         // Start the view at a line start when there is one within reach.
-        for (int i = cut; i < m_text.size(); ++i) {
+        for (int i = cut - 1; i < m_text.size(); ++i) {
             if (endsLine(m_text, i)) {
                 cut = i + 1;
                 break;

@@ -94,6 +94,33 @@ private slots:
         QCOMPARE(b.replaceView, replaceView);
     }
 
+    void hugeTextSameAsPiecewise_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no line ends") << QString("0123456789").repeated(10);
+        QTest::newRow("lines") << QString("abc\n" + QString(37, 'x')).repeated(3);
+        QTest::newRow("ends in a line end") << QString(50, 'y') + "\n";
+        QTest::newRow("long last line") << "a\nb\n" + QString(61, 'z');
+    }
+
+    // A text far larger than the view is cut before it is broken into lines;
+    // what is shown must not change.
+    void hugeTextSameAsPiecewise()
+    {
+        QFETCH(QString, text);
+        const ReceiveBacklog::Limits limits {800, 10, 4};
+        ReceiveBacklog whole(limits), pieces(limits);
+        whole.setColumn(2);
+        pieces.setColumn(2);
+        whole.append(text);
+        for (int i = 0; i < text.size(); i += 7)
+            pieces.append(text.mid(i, 7));
+        QCOMPARE(whole.column(), pieces.column());
+        const ReceiveBacklog::Batch a = whole.take(), b = pieces.take();
+        QCOMPARE(a.text, b.text);
+        QVERIFY(a.replaceView && b.replaceView);
+    }
+
     void boundedUnderAFlood()
     {
         // A second of 1 MiB/s in hex, 10 ms at a time, never shown in between.
