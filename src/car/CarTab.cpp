@@ -20,14 +20,17 @@ namespace {
 // than one frame plus this.
 constexpr qint64 kReadChunk = 64 * 1024;
 
-QImage grayImage(const uchar *pixels, int w, int h)
-{
-    return QImage(pixels, w, h, w, QImage::Format_Grayscale8);
-}
-
 QImage scaledTo(const QImage &image, int w, int h)
 {
     return image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// Gray pixels as a 32-bit picture of the view's size. Converted before
+// scaling: Qt scales 32-bit pictures several times faster than 8-bit gray.
+QImage grayView(const uchar *pixels, int w, int h, int viewW, int viewH)
+{
+    const QImage gray(pixels, w, h, w, QImage::Format_Grayscale8);
+    return scaledTo(gray.convertToFormat(QImage::Format_RGB32), viewW, viewH);
 }
 
 void paintRow(QImage &img, int y, quint32 colour)
@@ -222,8 +225,8 @@ void CarTab::handleImage(const char *payload)
         auto *pixels = reinterpret_cast<quint16 *>(buf);
         CameraImage::decodeRgb565(p, n, ui->car_img_rgb565_b->isChecked(), pixels);
         const QImage image(buf, w, h, 2 * w, QImage::Format_RGB16);
-        ui->car_img_original->setPixmap(
-            QPixmap::fromImage(scaledTo(image, m_link.imgViewW, m_link.imgViewH)));
+        ui->car_img_original->setPixmap(QPixmap::fromImage(scaledTo(
+            image.convertToFormat(QImage::Format_RGB32), m_link.imgViewW, m_link.imgViewH)));
         break;
     }
     default:
@@ -237,11 +240,10 @@ void CarTab::showGray(const uchar *original, const uchar *processed)
 {
     const int w = m_link.imgW, h = m_link.imgH;
     const int vw = m_link.imgViewW, vh = m_link.imgViewH;
-    const QImage shown = scaledTo(grayImage(original, w, h), vw, vh);
+    const QImage shown = grayView(original, w, h, vw, vh);
     ui->car_img_original->setPixmap(QPixmap::fromImage(shown));
 
-    QImage picture = (processed == original ? shown : scaledTo(grayImage(processed, w, h), vw, vh))
-                         .convertToFormat(QImage::Format_RGB32);
+    QImage picture = processed == original ? shown : grayView(processed, w, h, vw, vh);
     for (const CameraImage::GridLine &line : CameraImage::gridLines(w, h, vw, vh)) {
         const quint32 colour = line.centre ? CameraImage::GridNavy : CameraImage::GridGray;
         if (line.column) {
@@ -278,10 +280,9 @@ void CarTab::handleCcd(const char *payload)
             m_track.append(reinterpret_cast<const uchar *>(payload) + m_link.trackIndex * n);
             m_trackImg.resize(m_track.rows() * n);
             m_track.copyTo(reinterpret_cast<uchar *>(m_trackImg.data()));
-            const QImage rows = grayImage(
-                reinterpret_cast<const uchar *>(m_trackImg.constData()), n, m_track.rows());
             ui->car_ccd_img->setPixmap(
-                QPixmap::fromImage(scaledTo(rows, m_link.trackViewW, m_track.rows())));
+                QPixmap::fromImage(grayView(reinterpret_cast<const uchar *>(m_trackImg.constData()),
+                    n, m_track.rows(), m_link.trackViewW, m_track.rows())));
         }
     }
     for (int i = 0; i < num; ++i)
@@ -298,7 +299,7 @@ void CarTab::drawCcd(int i)
     const auto *v = reinterpret_cast<const uchar *>(m_ccdBuf.constData()) + i * n;
     auto *d = reinterpret_cast<uchar *>(m_ccdBuf.data()) + num * n + i * n;
 
-    QImage picture = scaledTo(grayImage(v, n, 1), W, H).convertToFormat(QImage::Format_RGB32);
+    QImage picture = grayView(v, n, 1, W, H);
     const CcdLine::Stats st = CcdLine::analyse(v, n, d);
 
     QLabel *const maxLabel[] = {ui->car_ccd_gray1_max, ui->car_ccd_gray2_max};

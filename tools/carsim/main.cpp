@@ -152,7 +152,9 @@ int main(int argc, char **argv)
         bytes += quint64(text.size());
     }
 
-    // Frames are written in small batches as they fall due.
+    // Frames are written in batches as they fall due, at most one batch a
+    // millisecond: a board behind a USB serial adapter reaches the host in
+    // 1 ms USB frames, never byte by byte.
     QElapsedTimer clock;
     clock.start();
     quint64 sent = 0;
@@ -166,7 +168,7 @@ int main(int argc, char **argv)
         if (due <= sent) {
             const double nextNs = double(sent) * 1e9 / framesPerSecond;
             const auto waitUs = qint64((nextNs - double(now)) / 1000);
-            QThread::usleep(quint64(std::clamp<qint64>(waitUs, 100, 5000)));
+            QThread::usleep(quint64(std::clamp<qint64>(waitUs, 1000, 5000)));
             continue;
         }
         batch.clear();

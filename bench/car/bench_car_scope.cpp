@@ -1,0 +1,99 @@
+// End to end: the simulator streams 8-channel float frames at 1 MiB/s into
+// the open smart-car tab (scope page shown) for 30 s. Prints frames sent
+// and stored, repaints per second, the program's CPU time and peak memory.
+// Arguments: [seconds] [bytes per second].
+#include "BenchStats.h"
+#include "CarRig.h"
+#include "CarScope.h"
+#include "CarTab.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextStream>
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+
+namespace {
+// Counts the canvas's paint events: the repaints a user would see.
+class PaintCounter : public QObject {
+public:
+    quint64 paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const double seconds = argc > 1 ? QString(argv[1]).toDouble() : 30;
+    const qint64 rate = argc > 2 ? QString(argv[2]).toLongLong() : 1024 * 1024;
+    QTextStream out(stdout);
+
+    CarRig rig;
+    if (!rig.isReady())
+        return 1;
+    rig.w<QComboBox>("car_ware_type")->setCurrentIndex(6); // float
+    rig.w<QSpinBox>("car_ware_num")->setValue(8);
+    rig.w<QTabWidget>("tabWidget")->setCurrentIndex(2);
+    if (!rig.open())
+        return 1;
+    auto *plot = rig.w<QwtPlot>("car_scope");
+    PaintCounter counter;
+    plot->canvas()->installEventFilter(&counter);
+    CarRig::run(500);
+
+    // The port open, nothing arriving: what polling alone costs.
+    double cpu = BenchStats::cpuSeconds();
+    CarRig::run(3000);
+    const double idleCpu = BenchStats::cpuSeconds() - cpu;
+
+    LatencyProbe probe;
+    probe.start();
+    const CarScope *scope = rig.tab()->scope();
+    const quint64 replots0 = scope->replots();
+    const quint64 paints0 = counter.paints;
+    cpu = BenchStats::cpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 sent = rig.simulate(
+        {"--mode", "scope", "--type", "float", "--channels", "8", "--bytes-per-second",
+            QString::number(rate), "--duration", QString::number(seconds)},
+        int(seconds * 1000) + 60000);
+    const double sendSeconds = double(clock.nsecsElapsed()) / 1e9;
+    // Whatever is still on its way.
+    for (int i = 0; i < 50 && qint64(rig.tab()->counters().sampleFrames) < sent; ++i)
+        CarRig::run(100);
+    const double busyCpu = BenchStats::cpuSeconds() - cpu;
+    const double wall = double(clock.nsecsElapsed()) / 1e9;
+    probe.stop();
+
+    const quint64 stored = rig.tab()->counters().sampleFrames;
+    out << "Oscilloscope end to end: 8 x float frames (36 bytes), " << rate << " bytes/s for "
+        << seconds << " s, scope page shown\n";
+    out << "  frames sent            " << sent << "\n";
+    out << "  frames stored          " << stored << " (store holds " << scope->store().size()
+        << ", lost " << sent - qint64(stored) << ")\n";
+    out << "  sending took           " << QString::number(sendSeconds, 'f', 2) << " s\n";
+    out << "  replots                " << scope->replots() - replots0 << " = "
+        << QString::number(double(scope->replots() - replots0) / sendSeconds, 'f', 1)
+        << " per s; canvas paints " << counter.paints - paints0 << " = "
+        << QString::number(double(counter.paints - paints0) / sendSeconds, 'f', 1) << " per s\n";
+    out << "  CPU, program           " << QString::number(busyCpu, 'f', 2) << " s over "
+        << QString::number(wall, 'f', 1) << " s = " << QString::number(100 * busyCpu / wall, 'f', 1)
+        << " % of one core\n";
+    out << "  CPU, idle, port open   " << QString::number(idleCpu, 'f', 3)
+        << " s over 3 s = " << QString::number(100 * idleCpu / 3, 'f', 1) << " % of one core\n";
+    out << "  peak memory (RSS)      " << QString::number(BenchStats::peakRssMiB(), 'f', 1)
+        << " MiB\n";
+    out << "  worst 10 ms timer lateness " << QString::number(probe.worstLatenessMs(), 'f', 1)
+        << " ms\n";
+    rig.close();
+    return sent == qint64(stored) ? 0 : 1;
+}

@@ -1,0 +1,602 @@
+// The smart-car tab on a pseudo-terminal: what opening captures and freezes,
+// and what the three pages show for frames written by the board's end of
+// the cable (by the test or by the board simulator).
+#include "CarPatterns.h"
+#include "CarScope.h"
+#include "CarTab.h"
+#include "DialogRecorder.h"
+#include "FrameRecogniser.h"
+#include "PtyPair.h"
+#include "SerialPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSerialPort>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QtEndian>
+#include <QtTest>
+#include <qwt_plot.h>
+#include <qwt_plot_curve.h>
+#include <qwt_point_data.h>
+#include <qwt_scale_div.h>
+
+namespace {
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+QByteArray frame(int command, const QByteArray &payload)
+{
+    return CarFrame::encode(command, payload);
+}
+
+QRgb pixelAt(const QLabel *label, int x, int y)
+{
+    return label->pixmap(Qt::ReturnByValue).toImage().pixel(x, y);
+}
+
+constexpr QRgb kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kNavy = 0xFF000080, kRed = 0xFFFF0000;
+} // namespace
+
+class TestCarTab : public QObject {
+    Q_OBJECT
+
+    PtyPair m_cable;
+    CarTab *m_tab = nullptr;
+    QSerialPort *m_board = nullptr; // the board's end of the cable
+    DialogRecorder *m_dialogs = nullptr;
+
+    template <typename T> T *w(const char *name)
+    {
+        T *found = m_tab->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no widget %s", name);
+        return found;
+    }
+
+    bool open()
+    {
+        auto *box = w<QComboBox>("car_portBox");
+        box->setCurrentIndex(box->findText(m_cable.endA()));
+        if (box->currentIndex() < 0)
+            return false;
+        QTest::mouseClick(w<QPushButton>("car_OpenCloseButton"), Qt::LeftButton);
+        return m_tab->panel()->isOpen();
+    }
+    // Clicks a radio button or check box on its indicator.
+    void tick(const char *name)
+    {
+        auto *b = w<QAbstractButton>(name);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    }
+    void close()
+    {
+        if (m_tab->panel()->isOpen())
+            QTest::mouseClick(w<QPushButton>("car_OpenCloseButton"), Qt::LeftButton);
+    }
+
+    void boardWrites(const QByteArray &bytes)
+    {
+        m_board->write(bytes);
+        QVERIFY(m_board->waitForBytesWritten(3000) || m_board->bytesToWrite() == 0);
+    }
+
+    // Runs the board simulator on the board's end and returns its frame count.
+    quint64 simulate(const QStringList &args)
+    {
+        m_board->close();
+        QProcess sim;
+        sim.start(QStringLiteral(CARSIM_PATH), QStringList {"--port", m_cable.endB()} + args);
+        QEventLoop loop;
+        connect(&sim, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop,
+            &QEventLoop::quit);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        if (sim.state() != QProcess::NotRunning)
+            loop.exec();
+        if (sim.state() != QProcess::NotRunning || sim.exitCode() != 0) {
+            qWarning() << "simulator failed:" << sim.readAllStandardError();
+            return 0;
+        }
+        const QList<QByteArray> words = sim.readAllStandardOutput().split(' ');
+        m_board->open(QIODevice::ReadWrite);
+        return words.size() > 1 ? words[1].toULongLong() : 0;
+    }
+
+    const SampleStore &store() { return m_tab->scope()->store(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_cable.start());
+        qputenv("MARLUNE_EXTRA_PORTS", m_cable.endA().toUtf8());
+    }
+
+    void init()
+    {
+        m_dialogs = new DialogRecorder;
+        m_tab = new CarTab;
+        m_tab->resize(834, 590);
+        m_board = new QSerialPort(m_cable.endB());
+        QVERIFY(m_board->open(QIODevice::ReadWrite));
+    }
+
+    void cleanup()
+    {
+        close();
+        delete m_board;
+        delete m_tab;
+        QVERIFY2(m_dialogs->requests().isEmpty(), qPrintable(m_dialogs->texts().join('|')));
+        delete m_dialogs;
+    }
+
+    void startUpState()
+    {
+        auto *pages = w<QTabWidget>("tabWidget");
+        QCOMPARE(pages->count(), 3);
+        QCOMPARE(pages->tabText(0), QString::fromUtf8("摄像头"));
+        QCOMPARE(pages->tabText(1), QString::fromUtf8("线性CCD"));
+        QCOMPARE(pages->tabText(2), QString::fromUtf8("虚拟示波器"));
+
+        auto *imgBox = w<QComboBox>("car_imgBox");
+        QCOMPARE(imgBox->count(), 3);
+        QCOMPARE(imgBox->currentText(), QString::fromUtf8("二值化图像"));
+        auto *stacked = w<QStackedWidget>("car_img_stacked");
+        QCOMPARE(stacked->currentWidget()->objectName(), QString("page_8"));
+        imgBox->setCurrentIndex(1);
+        QCOMPARE(stacked->currentWidget()->objectName(), QString("page_9"));
+        imgBox->setCurrentIndex(2);
+        QCOMPARE(stacked->currentWidget()->objectName(), QString("page_10"));
+
+        auto *type = w<QComboBox>("car_ware_type");
+        QCOMPARE(type->count(), 8);
+        QCOMPARE(type->currentText(), QString("int8_t"));
+        QCOMPARE(type->itemText(7), QString("double"));
+        QCOMPARE(type->itemData(5).toInt(), 5);
+
+        // The channel rows wear the pens' colours; all eight are shown.
+        const char *sheets[]
+            = {"background-color: rgb(255, 0, 0);", "background-color: rgb(0, 85, 255);",
+                "background-color:rgb(100,100, 0);", "background-color: rgb(0, 170, 0);",
+                "background-color: rgb(255, 0, 127);", "background-color: rgb(85, 0, 127);",
+                "background-color: rgb(170, 255, 0);", "background-color: rgb(255, 170, 0);"};
+        for (int k = 1; k <= 8; ++k) {
+            auto *name = w<QLineEdit>(qPrintable(QString("car_wave%1").arg(k)));
+            QCOMPARE(name->styleSheet(), QString(sheets[k - 1]));
+            QCOMPARE(name->text(), QString::fromUtf8("波形%1").arg(k));
+            QVERIFY(!name->isHidden());
+            auto *check = w<QCheckBox>(qPrintable(QString("car_wave%1_chk").arg(k)));
+            QVERIFY(check->isChecked() && !check->isHidden());
+            const QPen pen = m_tab->scope()->curve(k - 1)->pen();
+            QVERIFY2(name->styleSheet().remove(' ').contains(QString("rgb(%1,%2,%3)")
+                                                                 .arg(pen.color().red())
+                                                                 .arg(pen.color().green())
+                                                                 .arg(pen.color().blue())),
+                "pen and swatch differ");
+        }
+        QVERIFY(w<QWidget>("car_ccd_img2")->isHidden()); // one CCD by default
+        QVERIFY(w<QWidget>("car_img_save_checkBox")->isHidden());
+        QVERIFY(w<QWidget>("car_img_save_Edit")->isHidden());
+
+        // Each pair of radio buttons is its own group.
+        tick("car_bin_l");
+        QVERIFY(!w<QRadioButton>("car_bin_b")->isChecked());
+        QVERIFY(w<QRadioButton>("car_img_color_1b")->isChecked());
+        QVERIFY(w<QRadioButton>("radioButton_4")->isChecked());
+
+        auto *plot = w<QwtPlot>("car_scope");
+        QCOMPARE(plot->geometry(), QRect(0, 50, 681, 501));
+        QVERIFY(!plot->axisEnabled(QwtPlot::xBottom) && !plot->axisEnabled(QwtPlot::yLeft));
+        QVERIFY(plot->axisEnabled(QwtPlot::yRight));
+        QCOMPARE(plot->axisScaleDiv(QwtPlot::xBottom).upperBound(), 300.0);
+        QCOMPARE(plot->axisScaleDiv(QwtPlot::yRight).upperBound(), 1000.0);
+        QTest::mouseClick(w<QPushButton>("car_y_zoomin"), Qt::LeftButton);
+        QCOMPARE(plot->axisScaleDiv(QwtPlot::yRight).upperBound(), 500.0);
+        QCOMPARE(plot->axisScaleDiv(QwtPlot::yLeft).upperBound(), 500.0);
+    }
+
+    // Opening takes the frame lengths and view settings from the controls
+    // and freezes the controls that feed them; closing frees them again.
+    void openingCapturesSettings_data()
+    {
+        QTest::addColumn<int>("imgMode");
+        QTest::addColumn<int>("ccdNum");
+        QTest::addColumn<int>("waveType");
+        QTest::addColumn<int>("waveNum");
+        QTest::addColumn<QVector<int>>("lengths");
+        QTest::newRow("defaults") << 0 << 1 << 0 << 8 << QVector<int> {600, 128, 8};
+        QTest::newRow("gray, two CCDs, 3 int16") << 1 << 2 << 2 << 3 << QVector<int> {4800, 256, 6};
+        QTest::newRow("colour, 1 double") << 2 << 1 << 7 << 1 << QVector<int> {9600, 128, 8};
+    }
+    void openingCapturesSettings()
+    {
+        QFETCH(int, imgMode);
+        QFETCH(int, ccdNum);
+        QFETCH(int, waveType);
+        QFETCH(int, waveNum);
+        QFETCH(QVector<int>, lengths);
+        w<QComboBox>("car_imgBox")->setCurrentIndex(imgMode);
+        w<QComboBox>("car_ccd_num")->setCurrentIndex(ccdNum - 1);
+        w<QComboBox>("car_ware_type")->setCurrentIndex(waveType);
+        w<QSpinBox>("car_ware_num")->setValue(waveNum);
+        QVERIFY(open());
+
+        for (int c = 1; c <= 3; ++c)
+            QCOMPARE(m_tab->frames().payloadLength(c), lengths[c - 1]);
+        for (const char *name : {"car_portBox", "car_baudRateBox", "car_imgBox", "car_img_w",
+                 "car_img_h", "car_bin_b", "car_img_color_0b", "car_img_rgb565_b", "car_ccd_num",
+                 "car_ware_num", "car_ware_type"})
+            QVERIFY2(!w<QWidget>(name)->isEnabled(), name);
+        QVERIFY(w<QWidget>("car_ccd_line")->isEnabled());
+        QCOMPARE(w<QPushButton>("car_OpenCloseButton")->text(), QString::fromUtf8("关闭串口"));
+        for (int k = 1; k <= 8; ++k) {
+            QCOMPARE(
+                !w<QWidget>(qPrintable(QString("car_wave%1").arg(k)))->isHidden(), k <= waveNum);
+            QCOMPARE(!w<QWidget>(qPrintable(QString("car_wave%1_chk").arg(k)))->isHidden(),
+                k <= waveNum);
+        }
+        for (const char *name : {"car_ccd_img2", "car_ccd_val2", "car_ccd_val2_text",
+                 "car_ccd_lin2", "car_ccd_label2", "car_ccd_gray2_max", "car_ccd_maxdiff2"})
+            QCOMPARE(!w<QWidget>(name)->isHidden(), ccdNum == 2);
+        QCOMPARE(w<QComboBox>("car_ccd_img_sel")->count(), ccdNum);
+        QCOMPARE(!w<QWidget>("car_img_bin")->isHidden(), imgMode != 2);
+
+        // The line width stays editable but counts from the next opening.
+        w<QSpinBox>("car_ccd_line")->setValue(64);
+        QCOMPARE(m_tab->frames().payloadLength(CarFrame::Ccd), lengths[1]);
+        close();
+        QVERIFY(w<QWidget>("car_ware_type")->isEnabled());
+        QCOMPARE(w<QPushButton>("car_OpenCloseButton")->text(), QString::fromUtf8("打开串口"));
+        QVERIFY(open());
+        QCOMPARE(m_tab->frames().payloadLength(CarFrame::Ccd), 64 * ccdNum);
+    }
+
+    // The default binary 80 x 60 image from the simulator, its bit order and
+    // colours set to the tab's other choice, arriving after text from the
+    // board; the grid of the processed picture.
+    void binaryImageFromSimulator()
+    {
+        tick("car_bin_l");
+        tick("car_img_color_0b");
+        QVERIFY(open());
+        QCOMPARE(simulate({"--mode", "camera", "--image", "binary", "--low-bit-first",
+                     "--zero-black", "--count", "3", "--rate", "100", "--garbage", "300"}),
+            quint64(3));
+        QTRY_COMPARE(m_tab->counters().imageFrames, quint64(3));
+
+        auto *original = w<QLabel>("car_img_original");
+        auto *processed = w<QLabel>("car_img_bin");
+        const QImage shown = original->pixmap(Qt::ReturnByValue).toImage();
+        QCOMPARE(shown.size(), QSize(541, 267));
+        CarPatternSettings s;
+        s.kind = CarPatternSettings::Camera;
+        const QByteArray expected = CarPatterns(s).grayPixels(2);
+        for (int y = 0; y < 60; y += 7) {
+            for (int x = 0; x < 80; x += 3) {
+                const int sx = (x * 541 + 270) / 80, sy = (y * 267 + 133) / 60; // pixel centres
+                const QRgb want = uchar(expected[y * 80 + x]) ? kWhite : kBlack;
+                QVERIFY2(
+                    shown.pixel(sx, sy) == want, qPrintable(QString("pixel %1,%2").arg(x).arg(y)));
+            }
+        }
+        const QImage picture = processed->pixmap(Qt::ReturnByValue).toImage();
+        QCOMPARE(picture.size(), QSize(541, 267));
+        QCOMPARE(picture.pixel(5, 133), kNavy);
+        QCOMPARE(picture.pixel(270, 5), kNavy);
+        QCOMPARE(picture.pixel(5, 267 / 60), 0xFF808080);
+    }
+
+    // A 2 x 2 grayscale image in pieces: mean and median, the threshold.
+    void grayImageSplitOverReads()
+    {
+        w<QComboBox>("car_imgBox")->setCurrentIndex(1);
+        w<QSpinBox>("car_img_w")->setValue(2);
+        w<QSpinBox>("car_img_h")->setValue(2);
+        w<QSpinBox>("car_thr_val")->setValue(20);
+        QVERIFY(open());
+        const QByteArray bytes = QByteArray("\x01\x01\x00", 3) + frame(1, hex("0a141e28"));
+        for (const char c : bytes) {
+            boardWrites(QByteArray(1, c));
+            QTest::qWait(3);
+        }
+        QTRY_COMPARE(m_tab->counters().imageFrames, quint64(1));
+        QCOMPARE(w<QLabel>("car_avr")->text(), QString("25"));
+        QCOMPARE(w<QLabel>("car_mid")->text(), QString("30"));
+        // Black, black / white, white, with the navy grid through the middle.
+        auto *processed = w<QLabel>("car_img_bin");
+        QCOMPARE(pixelAt(processed, 100, 50), kBlack);
+        QCOMPARE(pixelAt(processed, 400, 50), kBlack);
+        QCOMPARE(pixelAt(processed, 100, 200), kWhite);
+        QCOMPARE(pixelAt(processed, 400, 200), kWhite);
+        QCOMPARE(pixelAt(processed, 100, 133), kNavy);
+        QCOMPARE(pixelAt(w<QLabel>("car_img_original"), 400, 200), qRgb(40, 40, 40));
+    }
+
+    // 188 x 120 grayscale from the simulator: statistics of the last frame,
+    // no grid at this size.
+    void grayImageFromSimulator()
+    {
+        w<QComboBox>("car_imgBox")->setCurrentIndex(1);
+        w<QSpinBox>("car_img_w")->setValue(188);
+        w<QSpinBox>("car_img_h")->setValue(120);
+        QVERIFY(open());
+        QCOMPARE(simulate({"--mode", "camera", "--image", "gray", "--width", "188", "--height",
+                     "120", "--count", "5", "--rate", "60"}),
+            quint64(5));
+        QTRY_COMPARE(m_tab->counters().imageFrames, quint64(5));
+        CarPatternSettings s;
+        s.kind = CarPatternSettings::Camera;
+        s.image = CarPatternSettings::Gray;
+        s.width = 188;
+        s.height = 120;
+        QByteArray last = CarPatterns(s).grayPixels(4);
+        quint64 sum = 0;
+        for (char c : last)
+            sum += uchar(c);
+        std::sort(last.begin(), last.end(), [](char a, char b) { return uchar(a) < uchar(b); });
+        QCOMPARE(w<QLabel>("car_avr")->text(), QString::number(sum / quint64(last.size())));
+        QCOMPARE(w<QLabel>("car_mid")->text(), QString::number(uchar(last[last.size() / 2])));
+        const QImage picture = w<QLabel>("car_img_bin")->pixmap(Qt::ReturnByValue).toImage();
+        for (int y = 0; y < picture.height(); ++y) // black and white only
+            QVERIFY(picture.pixel(270, y) == kBlack || picture.pixel(270, y) == kWhite);
+    }
+
+    void colourImage()
+    {
+        w<QComboBox>("car_imgBox")->setCurrentIndex(2);
+        w<QSpinBox>("car_img_w")->setValue(2);
+        w<QSpinBox>("car_img_h")->setValue(1);
+        tick("car_img_rgb565_b");
+        QVERIFY(open());
+        QVERIFY(w<QWidget>("car_img_bin")->isHidden());
+        boardWrites(frame(1,
+            hex("f800"
+                "001f")));
+        QTRY_COMPARE(m_tab->counters().imageFrames, quint64(1));
+        auto *original = w<QLabel>("car_img_original");
+        const QSize size = original->pixmap(Qt::ReturnByValue).size();
+        QCOMPARE(pixelAt(original, 10, size.height() / 2), kRed);
+        QCOMPARE(pixelAt(original, size.width() - 10, size.height() / 2), qRgb(0, 0, 255));
+    }
+
+    // Two CCD lines: statistics, the difference threshold pulled below the
+    // largest difference, the trajectory, redraws while closed.
+    void twoCcdLines()
+    {
+        w<QComboBox>("car_ccd_num")->setCurrentIndex(1);
+        w<QSpinBox>("car_ccd_line")->setValue(3);
+        QVERIFY(open());
+        boardWrites(QByteArray("ccd ready\r\n")
+            + frame(2,
+                hex("00ff00"
+                    "0a0a0a")));
+        QTRY_COMPARE(m_tab->counters().ccdFrames, quint64(1));
+        QCOMPARE(w<QLabel>("car_ccd_gray1_max")->text(), QString::fromUtf8("最大灰度值：255"));
+        QCOMPARE(w<QLabel>("car_ccd_gray1_min")->text(), QString::fromUtf8("最小灰度值：0"));
+        QCOMPARE(w<QLabel>("car_ccd_gray1_ave")->text(), QString::fromUtf8("平均灰度值：85"));
+        QCOMPARE(w<QLabel>("car_ccd_maxdiff1")->text(), QString::fromUtf8("最大差分值：255"));
+        QCOMPARE(w<QLabel>("car_ccd_gray2_ave")->text(), QString::fromUtf8("平均灰度值：10"));
+        QCOMPARE(w<QLabel>("car_ccd_maxdiff2")->text(), QString::fromUtf8("最大差分值：0"));
+        auto *slider1 = w<QSlider>("car_ccd_val1");
+        auto *slider2 = w<QSlider>("car_ccd_val2");
+        QCOMPARE(slider1->value(), 128);
+        QCOMPARE(slider1->maximum(), 255);
+        QCOMPARE(slider2->value(), 0); // no difference: range 0 to 0
+        QCOMPARE(slider2->maximum(), 0);
+        QCOMPARE(w<QLabel>("car_ccd_val2_text")->text(), QString("0"));
+        auto *plot2 = w<QLabel>("car_ccd_img2");
+        QCOMPARE(pixelAt(plot2, 250, 1), kRed);
+
+        boardWrites(frame(2,
+            hex("648264"
+                "0a0a0a"))); // largest difference 30
+        QTRY_COMPARE(m_tab->counters().ccdFrames, quint64(2));
+        QCOMPARE(slider1->value(), 24);
+        QCOMPARE(slider1->maximum(), 30);
+        QCOMPARE(w<QLabel>("car_ccd_val1_text")->text(), QString("24"));
+        QCOMPARE(w<QLabel>("car_ccd_val1_max")->text(), QString("30"));
+        auto *plot1 = w<QLabel>("car_ccd_img1");
+        QCOMPARE(pixelAt(plot1, 250, 110 - 24 * 110 / 30), kRed);
+
+        auto *track = w<QLabel>("car_ccd_img");
+        QCOMPARE(track->pixmap(Qt::ReturnByValue).height(), 2);
+        QCOMPARE(pixelAt(track, 10, 1), qRgb(100, 100, 100)); // newest row at the bottom
+        w<QComboBox>("car_ccd_img_sel")->setCurrentIndex(1);
+        boardWrites(frame(2,
+            hex("648264"
+                "0a0a0a")));
+        QTRY_COMPARE(m_tab->counters().ccdFrames, quint64(3));
+        QCOMPARE(track->pixmap(Qt::ReturnByValue).height(), 1); // restarted with CCD 2
+        QCOMPARE(pixelAt(track, 10, 0), qRgb(10, 10, 10));
+
+        // Closed: the plots follow the slider and the basis at once.
+        close();
+        slider1->setValue(10);
+        QCOMPARE(pixelAt(plot1, 250, 110 - 10 * 110 / 30), kRed);
+        tick("car_ccd_gray");
+        QCOMPARE(slider1->maximum(), 255);
+        slider1->setValue(255);
+        QCOMPARE(pixelAt(plot1, 250, 1), kRed);
+        slider1->setValue(0);
+        QCOMPARE(pixelAt(plot1, 250, 108), kRed);
+    }
+
+    void ccdSliderBeforeDataDrawsNothing()
+    {
+        w<QSlider>("car_ccd_val1")->setValue(3);
+        QCOMPARE(w<QLabel>("car_ccd_val1_text")->text(), QString("3"));
+        QVERIFY(w<QLabel>("car_ccd_img1")->pixmap(Qt::ReturnByValue).isNull());
+    }
+
+    // int16 and uint32 samples land in the right channels with their x.
+    void scopeSamples_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QVector<double>>("values");
+        QTest::newRow("int16") << 2 << 2 << hex("0100ffff") << QVector<double> {1, -1};
+        QTest::newRow("uint32") << 5 << 3
+                                << hex("ffffffff"
+                                       "02000000"
+                                       "00000080")
+                                << QVector<double> {4294967295.0, 2, 2147483648.0};
+    }
+    void scopeSamples()
+    {
+        QFETCH(int, type);
+        QFETCH(int, channels);
+        QFETCH(QByteArray, payload);
+        QFETCH(QVector<double>, values);
+        w<QComboBox>("car_ware_type")->setCurrentIndex(type);
+        w<QSpinBox>("car_ware_num")->setValue(channels);
+        QVERIFY(open());
+        boardWrites(frame(3, payload).repeated(3));
+        QTRY_COMPARE(store().size(), quint64(3));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(store().xData()[i], double(i));
+            for (int ch = 0; ch < channels; ++ch)
+                QCOMPARE(store().yData(ch)[i], values[ch]);
+        }
+        QTest::mouseClick(w<QPushButton>("car_ware_clear"), Qt::LeftButton);
+        QCOMPARE(store().size(), quint64(0));
+        QCOMPARE(m_tab->scope()->curve(0)->dataSize(), size_t(0));
+        boardWrites(frame(3, payload));
+        QTRY_COMPARE(store().size(), quint64(1));
+        QCOMPARE(store().xData()[0], 0.0);
+    }
+
+    // Every frame of the simulator, in order, in the right channel.
+    void scopeFromSimulator()
+    {
+        w<QComboBox>("car_ware_type")->setCurrentIndex(5);
+        w<QSpinBox>("car_ware_num")->setValue(3);
+        QVERIFY(open());
+        QCOMPARE(simulate({"--mode", "scope", "--type", "uint32_t", "--channels", "3", "--count",
+                     "2000", "--rate", "20000"}),
+            quint64(2000));
+        QTRY_COMPARE(store().size(), quint64(2000));
+        CarPatternSettings s;
+        s.sampleType = 5;
+        s.channels = 3;
+        const CarPatterns patterns(s);
+        for (quint64 i = 0; i < 2000; ++i)
+            for (int ch = 0; ch < 3; ++ch)
+                QCOMPARE(store().yData(ch)[i], patterns.sample(i, ch));
+    }
+
+    // The curves draw straight from the store, only the visible x range;
+    // auto track, zoom buttons and channel boxes.
+    void plotFollowsStore()
+    {
+        w<QComboBox>("car_ware_type")->setCurrentIndex(1);
+        w<QSpinBox>("car_ware_num")->setValue(4);
+        QVERIFY(open());
+        auto *plot = w<QwtPlot>("car_scope");
+        auto xRange = [plot] {
+            const QwtScaleDiv &d = plot->axisScaleDiv(QwtPlot::xBottom);
+            return qMakePair(d.lowerBound(), d.upperBound());
+        };
+        boardWrites(frame(3, hex("01020304")).repeated(301));
+        QTRY_COMPARE(store().size(), quint64(301));
+        QTRY_COMPARE(m_tab->scope()->curve(0)->dataSize(), size_t(301));
+        QCOMPARE(xRange(), qMakePair(0.0, 300.0));
+        boardWrites(frame(3, hex("01020304")));
+        QTRY_COMPARE(xRange(), qMakePair(1.0, 301.0)); // x = 301 moves the range
+
+        boardWrites(frame(3, hex("01020304")).repeated(1698));
+        QTRY_COMPARE(xRange(), qMakePair(1699.0, 1999.0));
+        QTRY_COMPARE(m_tab->scope()->curve(3)->sample(0).x(), 1698.0);
+        for (int ch = 0; ch < 4; ++ch) {
+            auto *data = dynamic_cast<QwtCPointerData *>(m_tab->scope()->curve(ch)->data());
+            QVERIFY2(data, "the curve holds a copy");
+            QCOMPARE(data->xData(), store().xData() + 1698);
+            QCOMPARE(data->yData(), store().yData(ch) + 1698);
+            QCOMPARE(data->size(), size_t(302)); // 1698 ... 1999
+        }
+        // Zooming out shows more of the history, still without copies.
+        tick("car_ware_autox");
+        QTest::mouseClick(w<QPushButton>("car_x_zoomout"), Qt::LeftButton);
+        QCOMPARE(xRange(), qMakePair(1699.0, 2299.0));
+        QCOMPARE(m_tab->scope()->curve(0)->sample(0).x(), 1698.0);
+        QCOMPARE(m_tab->scope()->curve(0)->dataSize(), size_t(302));
+        QTest::mouseClick(w<QPushButton>("car_x_zoomin"), Qt::LeftButton);
+        QTest::mouseClick(w<QPushButton>("car_x_zoomin"), Qt::LeftButton);
+        QCOMPARE(xRange(), qMakePair(1699.0, 1849.0));
+        QCOMPARE(m_tab->scope()->curve(0)->dataSize(), size_t(153));
+
+        // Channel 3 off and on again.
+        tick("car_wave3_chk");
+        QCOMPARE(m_tab->scope()->curve(2)->dataSize(), size_t(0));
+        QCOMPARE(m_tab->scope()->curve(1)->dataSize(), size_t(153));
+        tick("car_wave3_chk");
+        QCOMPARE(m_tab->scope()->curve(2)->dataSize(), size_t(153));
+        QCOMPARE(m_tab->scope()->curve(2)->sample(1).y(), 3.0);
+
+        // Y buttons act on both y axes.
+        auto yRange = [plot](int axis) {
+            const QwtScaleDiv &d = plot->axisScaleDiv(axis);
+            return qMakePair(d.lowerBound(), d.upperBound());
+        };
+        QCOMPARE(yRange(QwtPlot::yRight), qMakePair(0.0, 256.0)); // uint8_t
+        QTest::mouseClick(w<QPushButton>("car_y_zoomin"), Qt::LeftButton);
+        QCOMPARE(yRange(QwtPlot::yRight), qMakePair(0.0, 128.0));
+        QCOMPARE(yRange(QwtPlot::yLeft), qMakePair(0.0, 128.0));
+        QTest::mouseClick(w<QPushButton>("car_y_zoomout"), Qt::LeftButton);
+        QTest::mouseClick(w<QPushButton>("car_y_zoomout"), Qt::LeftButton);
+        QCOMPARE(yRange(QwtPlot::yRight), qMakePair(0.0, 512.0));
+        close();
+        w<QComboBox>("car_ware_type")->setCurrentIndex(0);
+        QCOMPARE(yRange(QwtPlot::yRight), qMakePair(-128.0, 128.0));
+        QTest::mouseClick(w<QPushButton>("car_y_tozero"), Qt::LeftButton);
+        QCOMPARE(yRange(QwtPlot::yLeft), qMakePair(0.0, 256.0));
+    }
+
+    // Many frames in one read tick cost one repaint; what a throttled tick
+    // left out is drawn by a later one.
+    void oneReplotPerTick()
+    {
+        w<QSpinBox>("car_ware_num")->setValue(1);
+        QVERIFY(open());
+        m_tab->panel()->readTimer()->stop(); // the test runs the ticks
+        const CarScope *scope = m_tab->scope();
+        const quint64 before = scope->replots();
+        m_tab->receive(frame(3, hex("05")).repeated(5000));
+        m_tab->car_read();
+        QCOMPARE(scope->replots(), before + 1);
+        QCOMPARE(scope->curve(0)->sample(int(scope->curve(0)->dataSize()) - 1).x(), 4999.0);
+        m_tab->receive(frame(3, hex("06")));
+        m_tab->car_read();
+        QVERIFY(scope->replots() <= before + 2);
+        QTest::qWait(CarScope::MinReplotIntervalMs + 5);
+        m_tab->car_read();
+        QVERIFY(scope->replots() <= before + 2);
+        QCOMPARE(scope->curve(0)->sample(int(scope->curve(0)->dataSize()) - 1).y(), 6.0);
+    }
+
+    // A board that only prints text: the receive buffer keeps at most one
+    // byte, and the first frame after the text is found.
+    void textWithoutFramesStaysBounded()
+    {
+        w<QSpinBox>("car_ware_num")->setValue(1);
+        QVERIFY(open());
+        const QByteArray text = QByteArray("motor 100 100 servo 1500\r\n").repeated(4000);
+        boardWrites(text);
+        QTest::qWait(200);
+        QVERIFY(m_tab->frames().buffered() <= 1);
+        boardWrites(frame(3, hex("07")));
+        QTRY_COMPARE(store().size(), quint64(1));
+        QCOMPARE(store().yData(0)[0], 7.0);
+    }
+};
+
+QTEST_MAIN(TestCarTab)
+#include "tst_cartab.moc"
