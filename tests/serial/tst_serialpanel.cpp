@@ -108,6 +108,8 @@ private slots:
         m_panel->port()->write(out);
         QCOMPARE(readPeer(peer, out.size()), out);
 
+        // Hold the tab's own reader back so the bytes stay in the port for us.
+        m_panel->readTimer()->stop();
         const QByteArray in("\xFF\x00 board \r\n", 11);
         peer.write(in);
         peer.flush();
