@@ -27,11 +27,10 @@ QByteArray stream(const CarPatternSettings &s, int bytes)
     return out;
 }
 
-Result measure(const QByteArray &data, int type, int channels, bool withStore)
+Result measure(const QByteArray &data, int type, int channels, SampleStore *store)
 {
     FrameRecogniser r;
     r.setPayloadLength(CarFrame::Samples, CarFrame::samplesPayloadLength(type, channels));
-    SampleStore store;
     double v[SampleStore::Channels];
     QElapsedTimer t;
     t.start();
@@ -40,9 +39,9 @@ Result measure(const QByteArray &data, int type, int channels, bool withStore)
     for (int at = 0; at < data.size(); at += 4096) {
         r.feed(data.constData() + at, std::min(4096, data.size() - at));
         while (r.next(&f)) {
-            if (withStore) {
+            if (store) {
                 ScopeSamples::decode(f.payload, type, channels, v);
-                store.append(v, channels);
+                store->append(v, channels);
             }
             ++res.frames;
         }
@@ -65,16 +64,19 @@ int main()
         {"1 x int8_t, 5-byte frames", ScopeSamples::Int8, 1}};
     const int bytes = 64 * 1024 * 1024;
     out << "Frame recogniser and sample store: " << bytes / (1024 * 1024)
-        << " MiB per run fed in 4 KiB reads, best of 3 runs\n";
+        << " MiB per run fed in 4 KiB reads, best of 3 runs; the store is\n"
+           "  the program's 80 MiB one, its pages touched by the first run, and slides\n"
+           "  once it holds 2^20 - 1 samples\n";
     for (const Case &c : cases) {
         CarPatternSettings s;
         s.sampleType = c.type;
         s.channels = c.channels;
         const QByteArray data = stream(s, bytes);
+        SampleStore store;
         for (const bool withStore : {false, true}) {
             Result top;
             for (int round = 0; round < 3; ++round) {
-                const Result r = measure(data, c.type, c.channels, withStore);
+                const Result r = measure(data, c.type, c.channels, withStore ? &store : nullptr);
                 if (r.seconds < top.seconds)
                     top = r;
             }

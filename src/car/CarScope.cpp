@@ -4,7 +4,6 @@
 #include "ScopeLayout.h"
 #include "ScopeSamples.h"
 
-#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPen>
 #include <algorithm>
@@ -43,7 +42,7 @@ CarScope::CarScope(QwtPlot *plot, QObject *parent) : QObject(parent), m_plot(plo
 {
     std::fill(std::begin(m_visible), std::end(m_visible), true);
     if (!m_store.isValid()) {
-        error_box(QCoreApplication::translate("MainWindow", "内存不足"));
+        error_box(tr("内存不足"));
         return;
     }
     setupPlot();

@@ -4,6 +4,7 @@
 #include "ScopeSamples.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 

@@ -10,6 +10,7 @@
 #include <QSerialPort>
 #include <QTextStream>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 
