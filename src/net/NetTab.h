@@ -2,9 +2,62 @@
 
 #include "ToolTab.h"
 
-class NetTab : public ToolTab
-{
+#include <QAbstractSocket>
+
+class QTcpSocket;
+class QTimer;
+class QUdpSocket;
+class myTcpServer;
+namespace Ui {
+class NetTab;
+}
+
+// The network assistant: a TCP server, a TCP client and a UDP endpoint on
+// three sub-tabs, each logging everything received, sent and every state
+// change as coloured lines in its message area.
+class NetTab : public ToolTab {
     Q_OBJECT
 public:
     explicit NetTab(QWidget *parent = nullptr);
+    ~NetTab() override;
+
+private slots:
+    // TCP server
+    void ClientConnect(int clientID, QString IP, int Port);
+    void ClientDisConnect(int clientID, QString IP, int Port);
+    void ReadClientData(int clientID, QString IP, int Port);
+    void on_tcp_server_link_clicked();
+    void on_tcp_server_send_clicked();
+    void on_tcp_server_rx_clean_clicked();
+    void on_tcp_server_tx_clean_clicked();
+
+    // TCP client
+    void on_tcp_client_link_clicked();
+    void on_tcp_client_send_clicked();
+    void ClientReadData();
+    void ClientReadError(QAbstractSocket::SocketError error);
+    void on_tcp_client_rx_clean_clicked();
+    void on_tcp_client_tx_clean_clicked();
+
+    // UDP
+    void on_udp_link_clicked();
+    void on_udp_send_clicked();
+    void on_udp_send_obj_currentIndexChanged(int index);
+    void UdpReadData();
+    void UdpReadError(QAbstractSocket::SocketError error);
+    void on_udp_rx_clean_clicked();
+    void on_udp_tx_clean_clicked();
+
+private:
+    void tcp_server_init();
+    void tcp_client_init();
+    void udp_init();
+    void tcp_client_connected();
+    void tcp_client_attempt_over();
+
+    Ui::NetTab *ui;
+    myTcpServer *tcpServer;
+    QTcpSocket *tcpSocket;
+    QTimer *tcpConnectWindow; // how long a connection attempt may take
+    QUdpSocket *udpSocket;
 };

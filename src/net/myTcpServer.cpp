@@ -1,0 +1,122 @@
+#include "myTcpServer.h"
+
+#include "myTcpClient.h"
+
+#include <QHostAddress>
+#include <QPointer>
+
+myTcpServer::myTcpServer(QObject *parent) : QTcpServer(parent)
+{
+}
+
+void myTcpServer::incomingConnection(qintptr handle)
+{
+    const int clientID = static_cast<int>(handle);
+    auto *client = new myTcpClient(this, clientID);
+    client->setSocketDescriptor(handle, QAbstractSocket::ConnectedState, QIODevice::ReadWrite);
+
+    if (m_clientCount + m_announcing >= m_maxConnection) {
+        client->close();
+        delete client; // nothing has been reported about it, so this is safe
+        return;
+    }
+
+    connect(client, &myTcpClient::ClientReadData, this, &myTcpServer::ClientReadData_slots);
+    connect(client, &myTcpClient::ClientDisConnect, this, &myTcpServer::DisConnect);
+
+    const QString ip = client->peerAddress().toString();
+    const int port = client->peerPort();
+    ++m_announcing; // an arrival during the owner's handler counts this one too
+    emit ClientConnect(clientID, ip, port);
+    --m_announcing;
+
+    // The peer may have left while the owner handled the arrival (its
+    // departure found nobody listed); the owner still needs to hear of it.
+    if (client->state() == QAbstractSocket::UnconnectedState) {
+        emit ClientDisConnect(clientID, ip, port);
+        client->release();
+        return;
+    }
+
+    m_clients.append(client);
+    m_clientIDs.append(clientID);
+    ++m_clientCount;
+}
+
+int myTcpServer::indexOf(int clientID) const
+{
+    return m_clientIDs.indexOf(clientID);
+}
+
+// The listed entry for a report, which must come from that very client: a
+// late report of a departed client must not be taken for a newer client that
+// got the same descriptor.
+int myTcpServer::indexOfReporter(int clientID) const
+{
+    const int index = indexOf(clientID);
+    if (index < 0)
+        return -1;
+    QObject *reporter = sender();
+    return (!reporter || reporter == m_clients.at(index)) ? index : -1;
+}
+
+void myTcpServer::forget(int index, const QString &ip, int port)
+{
+    myTcpClient *client = m_clients.takeAt(index);
+    const int clientID = m_clientIDs.takeAt(index);
+    --m_clientCount;
+    client->release();
+    emit ClientDisConnect(clientID, ip, port);
+}
+
+void myTcpServer::DisConnect(int clientID, QString IP, int Port)
+{
+    const int index = indexOfReporter(clientID);
+    if (index >= 0)
+        forget(index, IP, Port);
+}
+
+void myTcpServer::ClientReadData_slots(int clientID, QString IP, int Port)
+{
+    if (indexOfReporter(clientID) >= 0)
+        emit ClientReadData(clientID, IP, Port);
+}
+
+void myTcpServer::CloseAllClient()
+{
+    // Work on a copy: a client that cannot finish closing at once must not
+    // keep the loop going, and owners' handlers may change the list.
+    QList<QPointer<myTcpClient>> clients;
+    for (myTcpClient *c : qAsConst(m_clients))
+        clients.append(c);
+
+    for (const QPointer<myTcpClient> &client : qAsConst(clients)) {
+        if (!client || !m_clients.contains(client))
+            continue;
+        const QString ip = client->peerAddress().toString();
+        const int port = client->peerPort();
+        client->flush(); // hand what is queued to the system, so close() completes now
+        client->close();
+        if (client && m_clients.contains(client))
+            client->abort(); // the peer is not taking data; drop it
+        if (client && m_clients.contains(client))
+            forget(m_clients.indexOf(client), ip, port);
+    }
+}
+
+void myTcpServer::SendData(int clientID, const QByteArray &data)
+{
+    const int index = indexOf(clientID);
+    if (index >= 0)
+        m_clients.at(index)->write(data);
+}
+
+QByteArray myTcpServer::ReadAllData(int clientID)
+{
+    const int index = indexOf(clientID);
+    if (index < 0)
+        return QByteArray();
+    const QByteArray data = m_clients.at(index)->readAll();
+    m_totalBytesRead += data.size();
+    return data;
+}

@@ -1,0 +1,542 @@
+// The three network sub-tabs against real peers on 127.0.0.1: what the user
+// sees at start, the server's clients coming and going, data both ways in
+// text and hex, the client's connect and failure paths, UDP binding,
+// datagrams and the target history, and the bounded message areas.
+#include "CIPLineEdit.h"
+#include "DialogRecorder.h"
+#include "MessageLog.h"
+#include "NetTab.h"
+#include "NetText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QNetworkDatagram>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QUdpSocket>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString kTime = QStringLiteral("hh:mm:ss");
+
+quint16 freeTcpPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::AnyIPv4, 0);
+    return probe.serverPort();
+}
+
+quint16 freeUdpPort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress::AnyIPv4, 0);
+    return probe.localPort();
+}
+
+// Reads n bytes on a peer while the tab's events keep running.
+QByteArray receive(QTcpSocket &peer, int n)
+{
+    QByteArray got;
+    (void)QTest::qWaitFor(
+        [&] {
+            got += peer.readAll();
+            return got.size() >= n;
+        },
+        3000);
+    return got;
+}
+
+} // namespace
+
+class TestNetTab : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<NetTab> m_tab;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+
+    template <class T> T *w(const char *name) const
+    {
+        T *found = m_tab->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no widget %s", name);
+        return found;
+    }
+    QPushButton *button(const char *name) const { return w<QPushButton>(name); }
+    QCheckBox *check(const char *name) const { return w<QCheckBox>(name); }
+
+    // The message area's paragraphs as a user reads them, with every time
+    // stamp shown as "hh:mm:ss" and line breaks as "\n".
+    QStringList lines(const char *area) const
+    {
+        static const QRegularExpression time(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
+        QStringList out;
+        const QTextDocument *doc = w<QTextEdit>(area)->document();
+        if (doc->isEmpty())
+            return out;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            QString text = b.text();
+            text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+            text.replace(time, kTime);
+            out << text;
+        }
+        return out;
+    }
+    QString lastLine(const char *area) const
+    {
+        const QStringList l = lines(area);
+        return l.isEmpty() ? QString() : l.last();
+    }
+    QStringList clientItems() const
+    {
+        QStringList out;
+        auto *box = w<QComboBox>("cboxClient");
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
+    quint16 listen()
+    {
+        const quint16 port = freeTcpPort();
+        w<QSpinBox>("tcp_port_s")->setValue(port);
+        button("tcp_server_link")->click();
+        return port;
+    }
+    std::unique_ptr<QTcpSocket> serverPeer(quint16 port)
+    {
+        const int before = w<QComboBox>("cboxClient")->count();
+        std::unique_ptr<QTcpSocket> peer(new QTcpSocket);
+        peer->connectToHost(QHostAddress::LocalHost, port);
+        if (!QTest::qWaitFor(
+                [&] { return w<QComboBox>("cboxClient")->count() == before + 1; }, 3000))
+            return nullptr;
+        return peer;
+    }
+    static QString peerText(const QTcpSocket &peer)
+    {
+        return QStringLiteral("127.0.0.1:%1").arg(peer.localPort());
+    }
+
+private slots:
+    void init()
+    {
+        m_dialogs.reset(new DialogRecorder);
+        m_tab.reset(new NetTab);
+    }
+    void cleanup()
+    {
+        m_tab.reset();
+        m_dialogs.reset();
+    }
+
+    void startState()
+    {
+        QCOMPARE(m_tab->objectName(), QStringLiteral("net_tab"));
+        auto *tabs = w<QTabWidget>("tabWidget_4");
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tabs->tabShape(), QTabWidget::Triangular);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("TCP服务器"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("TCP客户端"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("UDP"));
+
+        QCOMPARE(button("tcp_server_link")->text(), QStringLiteral("监听"));
+        QCOMPARE(button("tcp_client_link")->text(), QStringLiteral("连接"));
+        QCOMPARE(button("udp_link")->text(), QStringLiteral("打开"));
+        QVERIFY(button("tcp_server_send")->isEnabled());
+        QVERIFY(button("tcp_client_send")->isEnabled());
+        QVERIFY(!button("udp_send")->isEnabled());
+
+        QCOMPARE(clientItems(), QStringList {QStringLiteral("广播")});
+        QCOMPARE(w<QComboBox>("cboxClient")->itemData(0).toInt(), 0);
+        QCOMPARE(w<QComboBox>("udp_send_obj")->count(), 0);
+
+        const QString local = localIPv4Text();
+        for (const char *ip : {"tcp_ip_s", "tcp_ip_c", "udp_ip_d", "udp_ip_c"})
+            QCOMPARE(w<CIPLineEdit>(ip)->text(), local);
+        for (QWidget *f : w<CIPLineEdit>("tcp_ip_s")->findChildren<QLineEdit *>())
+            QVERIFY(!f->isEnabled());
+        QVERIFY(w<CIPLineEdit>("tcp_ip_c")->findChild<QLineEdit *>()->isEnabled());
+
+        QCOMPARE(w<QSpinBox>("tcp_port_s")->value(), 6000);
+        QCOMPARE(w<QSpinBox>("tcp_port_c")->value(), 6000);
+        QCOMPARE(w<QSpinBox>("udp_port_c")->value(), 6000);
+        QCOMPARE(w<QSpinBox>("udp_port_d")->value(), 6001);
+        QCOMPARE(w<QSpinBox>("tcp_link_maxnum")->value(), 10);
+        QCOMPARE(w<QSpinBox>("tcp_link_maxnum")->minimum(), 0);
+        for (const char *box : {"ckHexReceiveServer", "ckHexSendServer", "server_send_clean",
+                 "ckHexReceiveClient", "ckHexSendClient", "client_send_clean", "ckHexReceiveUdp",
+                 "ckHexSendUdp", "udp_send_clean"})
+            QVERIFY(!check(box)->isChecked());
+        for (const char *area : {"txtDataServer", "txtDataClient", "txtDataUdp"})
+            QVERIFY(w<QTextEdit>(area)->isReadOnly());
+    }
+
+    // ------------------------------------------------------------ server
+
+    void serverListenAndStop()
+    {
+        // A port in use: nothing changes, nothing is logged.
+        QTcpServer blocker;
+        QVERIFY(blocker.listen(QHostAddress::AnyIPv4, 0));
+        w<QSpinBox>("tcp_port_s")->setValue(blocker.serverPort());
+        button("tcp_server_link")->click();
+        QCOMPARE(button("tcp_server_link")->text(), QStringLiteral("监听"));
+        QVERIFY(lines("txtDataServer").isEmpty());
+
+        const quint16 port = listen();
+        QCOMPARE(button("tcp_server_link")->text(), QStringLiteral("停止"));
+        QCOMPARE(lines("txtDataServer"), QStringList {QStringLiteral("监听成功")});
+
+        // Two clients from one address differ by port; the one that leaves
+        // takes only its own item.
+        auto a = serverPeer(port);
+        auto b = serverPeer(port);
+        QVERIFY(a && b);
+        QCOMPARE(clientItems(), (QStringList {QStringLiteral("广播"), peerText(*a), peerText(*b)}));
+        QCOMPARE(
+            lastLine("txtDataServer"), QStringLiteral("上线通知:[%1] %2").arg(peerText(*b), kTime));
+        QCOMPARE(w<QComboBox>("cboxClient")->itemData(1).toInt() > 0, true);
+
+        const QString aText = peerText(*a);
+        a->disconnectFromHost();
+        QTRY_COMPARE(clientItems(), (QStringList {QStringLiteral("广播"), peerText(*b)}));
+        QCOMPARE(lastLine("txtDataServer"), QStringLiteral("下线通知:[%1] %2").arg(aText, kTime));
+
+        // Stopping with a client online: its offline line, then the stop.
+        button("tcp_server_link")->click();
+        QCOMPARE(clientItems(), QStringList {QStringLiteral("广播")});
+        const QStringList l = lines("txtDataServer");
+        QCOMPARE(l.mid(l.size() - 2),
+            (QStringList {QStringLiteral("下线通知:[%1] %2").arg(peerText(*b), kTime),
+                QStringLiteral("停止监听成功")}));
+        QCOMPARE(button("tcp_server_link")->text(), QStringLiteral("监听"));
+        QVERIFY(!button("tcp_server_send")->isEnabled());
+        QTRY_COMPARE(b->state(), QAbstractSocket::UnconnectedState);
+    }
+
+    // What a client sends, as the server's message area shows it.
+    void serverReceives_data()
+    {
+        QTest::addColumn<bool>("hex");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("body");
+
+        QTest::newRow("hex") << true << QByteArray("A\r\n") << "41 0D 0A ";
+        QTest::newRow("text line break") << false << QByteArray("A\r\n") << "A\n";
+        QTest::newRow("text lone LF") << false << QByteArray("ab\ncd") << "ab\ncd";
+        QTest::newRow("zero byte cuts") << false << QByteArray("ab\0cd", 5) << "ab";
+        QTest::newRow("hex keeps zero") << true << QByteArray("a\0", 2) << "61 00 ";
+        QTest::newRow("markup is data") << false << QByteArray("<b>x</b> & <i") << "<b>x</b> & <i";
+        QTest::newRow("placeholders are data") << false << QByteArray("%1 %2 %3") << "%1 %2 %3";
+        QTest::newRow("GB18030") << false << QByteArray("\xC4\xE3\xBA\xC3") << "你好";
+    }
+    void serverReceives()
+    {
+        QFETCH(bool, hex);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, body);
+
+        check("ckHexReceiveServer")->setChecked(hex);
+        auto peer = serverPeer(listen());
+        QVERIFY(peer);
+        peer->write(bytes);
+        // The blanks of the line format collapse in rich text, as they always did.
+        const QString head
+            = QStringLiteral("[%1] %2%3\n").arg(peerText(*peer), kTime, hex ? " HEX" : "");
+        QTRY_COMPARE(lastLine("txtDataServer"), head + body);
+
+        // Nothing of the data became formatting.
+        QTextBlock last = w<QTextEdit>("txtDataServer")->document()->lastBlock();
+        for (QTextBlock::iterator it = last.begin(); !it.atEnd(); ++it) {
+            QVERIFY(it.fragment().charFormat().fontWeight() <= QFont::Normal);
+            QVERIFY(!it.fragment().charFormat().fontItalic());
+        }
+    }
+
+    void serverSends_data()
+    {
+        QTest::addColumn<bool>("hexSend");
+        QTest::addColumn<bool>("hexEcho");
+        QTest::addColumn<bool>("toAll");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("wire");
+        QTest::addColumn<QString>("echoBody");
+
+        QTest::newRow("text to one")
+            << false << false << false << "l1\nl2" << QByteArray("l1\r\nl2") << "l1\nl2 ";
+        QTest::newRow("text echoed as hex") << false << true << false << "A\n"
+                                            << QByteArray("A\r\n") << "41 0D 0A ";
+        QTest::newRow("hex to all")
+            << true << false << true << "41 42" << QByteArray("AB") << "AB ";
+        QTest::newRow("markup escaped in echo")
+            << false << false << true << "<b>hi</b>" << QByteArray("<b>hi</b>") << "<b>hi</b> ";
+    }
+    void serverSends()
+    {
+        QFETCH(bool, hexSend);
+        QFETCH(bool, hexEcho);
+        QFETCH(bool, toAll);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, wire);
+        QFETCH(QString, echoBody);
+
+        const quint16 port = listen();
+        auto a = serverPeer(port);
+        auto b = serverPeer(port);
+        QVERIFY(a && b);
+        check("ckHexSendServer")->setChecked(hexSend);
+        check("ckHexReceiveServer")->setChecked(hexEcho);
+        check("server_send_clean")->setChecked(true);
+        w<QComboBox>("cboxClient")->setCurrentIndex(toAll ? 0 : 2);
+        w<QPlainTextEdit>("tcp_server_textEdit")->setPlainText(typed);
+        button("tcp_server_send")->click();
+
+        QCOMPARE(receive(*b, wire.size()), wire);
+        if (toAll)
+            QCOMPARE(receive(*a, wire.size()), wire);
+        else
+            QCOMPARE(a->readAll(), QByteArray()); // b's bytes came, so a's would have too
+        const QString label
+            = toAll ? QStringLiteral("To 广播") : QStringLiteral("To [%1]").arg(peerText(*b));
+        QCOMPARE(lastLine("txtDataServer"),
+            QStringLiteral("[%1:%2] %3 %4%5\n%6")
+                .arg(localIPv4Text())
+                .arg(port)
+                .arg(label, kTime, hexEcho ? " HEX" : "", echoBody));
+        QVERIFY(w<QPlainTextEdit>("tcp_server_textEdit")->toPlainText().isEmpty());
+    }
+
+    void serverBroadcastWithNobody()
+    {
+        const int before = lines("txtDataServer").size();
+        w<QPlainTextEdit>("tcp_server_textEdit")->setPlainText(QStringLiteral("x"));
+        button("tcp_server_send")->click(); // not listening: port 0
+        QCOMPARE(lines("txtDataServer").size(), before + 1);
+        QCOMPARE(lastLine("txtDataServer"),
+            QStringLiteral("[%1:0] To 广播 %2\nx ").arg(localIPv4Text(), kTime));
+        QCOMPARE(w<QPlainTextEdit>("tcp_server_textEdit")->toPlainText(), QStringLiteral("x"));
+
+        // An empty send area sends and logs nothing.
+        w<QPlainTextEdit>("tcp_server_textEdit")->clear();
+        button("tcp_server_send")->click();
+        QCOMPARE(lines("txtDataServer").size(), before + 1);
+
+        button("tcp_server_rx_clean")->click();
+        QVERIFY(lines("txtDataServer").isEmpty());
+    }
+
+    // ------------------------------------------------------------ client
+
+    void clientClosedPort()
+    {
+        w<CIPLineEdit>("tcp_ip_c")->setText(QStringLiteral("127.0.0.1"));
+        w<QSpinBox>("tcp_port_c")->setValue(freeTcpPort());
+        button("tcp_client_link")->click();
+        QTRY_COMPARE(lines("txtDataClient").size(), 2);
+        QCOMPARE(lines("txtDataClient"),
+            (QStringList {QStringLiteral("连接服务器失败,原因:Connection refused"),
+                QStringLiteral("连接服务器失败")}));
+        QCOMPARE(button("tcp_client_link")->text(), QStringLiteral("连接"));
+    }
+
+    void clientAgainstLiveServer()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::AnyIPv4, 0));
+        w<CIPLineEdit>("tcp_ip_c")->setText(QStringLiteral("127.0.0.1"));
+        w<QSpinBox>("tcp_port_c")->setValue(server.serverPort());
+        button("tcp_client_link")->click();
+        QTRY_COMPARE(lines("txtDataClient"), QStringList {QStringLiteral("连接服务器成功")});
+        QCOMPARE(button("tcp_client_link")->text(), QStringLiteral("断开"));
+        QTRY_VERIFY(server.hasPendingConnections());
+        std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+        peer->setParent(nullptr);
+        const QString local
+            = QStringLiteral("127.0.0.1:%1").arg(peer->peerPort()); // the tab's ephemeral port
+
+        peer->write("ab\r\ncd<");
+        QTRY_COMPARE(lastLine("txtDataClient"),
+            QStringLiteral("[127.0.0.1:%1] %2\nab\ncd< ").arg(server.serverPort()).arg(kTime));
+        check("ckHexReceiveClient")->setChecked(true);
+        peer->write("hi");
+        QTRY_COMPARE(lastLine("txtDataClient"),
+            QStringLiteral("[127.0.0.1:%1] %2 HEX\n68 69 ").arg(server.serverPort()).arg(kTime));
+
+        // Sending: the echo names the connection's own address and port.
+        check("ckHexSendClient")->setChecked(true);
+        w<QPlainTextEdit>("tcp_client_textEdit")->setPlainText(QStringLiteral("01 ff"));
+        button("tcp_client_send")->click();
+        QCOMPARE(receive(*peer, 2), QByteArray("\x01\xff"));
+        QCOMPARE(
+            lastLine("txtDataClient"), QStringLiteral("[%1] %2 HEX\n01 FF ").arg(local, kTime));
+        check("ckHexSendClient")->setChecked(false);
+        check("ckHexReceiveClient")->setChecked(false);
+        w<QPlainTextEdit>("tcp_client_textEdit")->setPlainText(QStringLiteral("a\nb"));
+        button("tcp_client_send")->click();
+        QCOMPARE(receive(*peer, 4), QByteArray("a\r\nb"));
+        QCOMPARE(lastLine("txtDataClient"), QStringLiteral("[%1] %2\na\nb ").arg(local, kTime));
+
+        // The user disconnects.
+        button("tcp_client_link")->click();
+        QCOMPARE(lastLine("txtDataClient"), QStringLiteral("断开连接成功"));
+        QCOMPARE(button("tcp_client_link")->text(), QStringLiteral("连接"));
+        QVERIFY(!button("tcp_client_send")->isEnabled());
+    }
+
+    void clientServerCloses()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::AnyIPv4, 0));
+        w<CIPLineEdit>("tcp_ip_c")->setText(QStringLiteral("127.0.0.1"));
+        w<QSpinBox>("tcp_port_c")->setValue(server.serverPort());
+        button("tcp_client_link")->click();
+        QTRY_VERIFY(server.hasPendingConnections());
+        QTRY_COMPARE(button("tcp_client_link")->text(), QStringLiteral("断开"));
+        std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+        peer->setParent(nullptr);
+        peer->close();
+        QTRY_COMPARE(button("tcp_client_link")->text(), QStringLiteral("连接"));
+        QCOMPARE(lastLine("txtDataClient"),
+            QStringLiteral("连接服务器失败,原因:The remote host closed the connection"));
+        QVERIFY(button("tcp_client_send")->isEnabled());
+    }
+
+    // ------------------------------------------------------------ UDP
+
+    void udpBindReceiveClose()
+    {
+        QUdpSocket blocker;
+        QVERIFY(blocker.bind(QHostAddress::AnyIPv4, 0));
+        w<QSpinBox>("udp_port_c")->setValue(blocker.localPort());
+        button("udp_link")->click();
+        // The socket reports the failed bind as an error, too.
+        QCOMPARE(lines("txtDataUdp").size(), 2);
+        QVERIFY(lines("txtDataUdp").first().startsWith(QStringLiteral("错误,原因:")));
+        QCOMPARE(lastLine("txtDataUdp"), QStringLiteral("打开端口失败"));
+        QCOMPARE(button("udp_link")->text(), QStringLiteral("打开"));
+        QVERIFY(!button("udp_send")->isEnabled());
+
+        const quint16 port = freeUdpPort();
+        w<QSpinBox>("udp_port_c")->setValue(port);
+        button("udp_link")->click();
+        QCOMPARE(lastLine("txtDataUdp"), QStringLiteral("打开端口成功"));
+        QCOMPARE(button("udp_link")->text(), QStringLiteral("断开"));
+        QVERIFY(button("udp_send")->isEnabled());
+
+        // Three datagrams queued together: three lines. An empty one: none.
+        QUdpSocket peer;
+        QVERIFY(peer.bind(QHostAddress::LocalHost, 0));
+        const QString from = QStringLiteral("127.0.0.1:%1").arg(peer.localPort());
+        for (const char *d : {"one", "", "two<%3", "three"})
+            peer.writeDatagram(QByteArray(d), QHostAddress::LocalHost, port);
+        QTRY_COMPARE(lines("txtDataUdp").size(), 6);
+        QCOMPARE(lines("txtDataUdp").mid(3),
+            (QStringList {QStringLiteral("[%1] %2\none ").arg(from, kTime),
+                QStringLiteral("[%1] %2\ntwo<%3 ").arg(from, kTime),
+                QStringLiteral("[%1] %2\nthree ").arg(from, kTime)}));
+        check("ckHexReceiveUdp")->setChecked(true);
+        peer.writeDatagram(QByteArray("hi"), QHostAddress::LocalHost, port);
+        QTRY_COMPARE(
+            lastLine("txtDataUdp"), QStringLiteral("[%1] %2 HEX\n68 69 ").arg(from, kTime));
+
+        button("udp_link")->click();
+        QCOMPARE(lastLine("txtDataUdp"), QStringLiteral("断开端口成功"));
+        QCOMPARE(button("udp_link")->text(), QStringLiteral("打开"));
+        QVERIFY(!button("udp_send")->isEnabled());
+    }
+
+    void udpSendAndTargetHistory()
+    {
+        w<QSpinBox>("udp_port_c")->setValue(freeUdpPort());
+        button("udp_link")->click();
+        QVERIFY(button("udp_send")->isEnabled());
+        auto *history = w<QComboBox>("udp_send_obj");
+        auto *ip = w<CIPLineEdit>("udp_ip_d");
+        auto *port = w<QSpinBox>("udp_port_d");
+
+        QUdpSocket target1, target2;
+        QVERIFY(target1.bind(QHostAddress::LocalHost, 0));
+        QVERIFY(target2.bind(QHostAddress::LocalHost, 0));
+        const QString t1 = QStringLiteral("127.0.0.1:%1").arg(target1.localPort());
+        const QString t2 = QStringLiteral("127.0.0.1:%1").arg(target2.localPort());
+
+        // An empty send area still records the target.
+        ip->setText(QStringLiteral("127.0.0.1"));
+        port->setValue(target1.localPort());
+        const int logged = lines("txtDataUdp").size();
+        button("udp_send")->click();
+        QCOMPARE(history->count(), 1);
+        QCOMPARE(history->itemText(0), t1);
+        QCOMPARE(lines("txtDataUdp").size(), logged);
+
+        w<QPlainTextEdit>("udp_textEdit")->setPlainText(QStringLiteral("x\ny"));
+        button("udp_send")->click();
+        QCOMPARE(history->count(), 1);
+        QTRY_VERIFY(target1.hasPendingDatagrams());
+        QCOMPARE(target1.receiveDatagram().data(), QByteArray("x\r\ny"));
+        auto *socket = m_tab->findChild<QUdpSocket *>(QStringLiteral("udpSocket"));
+        QCOMPARE(lastLine("txtDataUdp"),
+            QStringLiteral("[%1:%2] %3\nx\ny ")
+                .arg(localIPv4Text())
+                .arg(socket->localPort())
+                .arg(kTime));
+
+        // The sent line has no HEX marker; the receive-hex box picks the body.
+        check("ckHexSendUdp")->setChecked(true);
+        check("ckHexReceiveUdp")->setChecked(true);
+        check("udp_send_clean")->setChecked(true);
+        port->setValue(target2.localPort());
+        w<QPlainTextEdit>("udp_textEdit")->setPlainText(QStringLiteral("7a 7B"));
+        button("udp_send")->click();
+        QCOMPARE(history->count(), 2);
+        QCOMPARE(history->itemText(1), t2);
+        QTRY_VERIFY(target2.hasPendingDatagrams());
+        QCOMPARE(target2.receiveDatagram().data(), QByteArray("z{"));
+        QCOMPARE(lastLine("txtDataUdp"),
+            QStringLiteral("[%1:%2] %3\n7A 7B ")
+                .arg(localIPv4Text())
+                .arg(socket->localPort())
+                .arg(kTime));
+        QVERIFY(w<QPlainTextEdit>("udp_textEdit")->toPlainText().isEmpty());
+
+        // Choosing an earlier target puts it back into the address fields.
+        ip->setText(QStringLiteral("10.1.2.3"));
+        history->setCurrentIndex(1);
+        history->setCurrentIndex(0);
+        QCOMPARE(ip->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(port->value(), int(target1.localPort()));
+    }
+
+    // ------------------------------------------------------------ log bounds
+
+    void messageAreaBounded()
+    {
+        QTextEdit view;
+        MessageLog::prepare(&view);
+        for (int i = 0; i < MessageLog::kMaxParagraphs + 100; ++i)
+            MessageLog::append(&view, QStringLiteral("<font color=\"Blue \">%1</font>").arg(i),
+                MessageLog::Scroll::BeforeAndAfter);
+        QCOMPARE(view.document()->blockCount(), MessageLog::kMaxParagraphs);
+        QCOMPARE(
+            view.document()->lastBlock().text(), QString::number(MessageLog::kMaxParagraphs + 99));
+        QVERIFY(!view.document()->isUndoAvailable());
+
+        // Big paragraphs: the size is bounded too, the newest kept whole.
+        const QString big(MessageLog::kMaxCharacters / 4, QLatin1Char('x'));
+        for (int i = 0; i < 10; ++i)
+            MessageLog::append(&view, QString::number(i) + big, MessageLog::Scroll::None);
+        QVERIFY(view.document()->characterCount() <= MessageLog::kMaxCharacters);
+        QCOMPARE(view.document()->lastBlock().text(), QString::number(9) + big);
+    }
+};
+
+QTEST_MAIN(TestNetTab)
+#include "tst_nettab.moc"
