@@ -3,12 +3,15 @@
 // and stored, repaints per second, the program's CPU time and peak memory.
 // Arguments: [seconds] [bytes per second].
 #include "BenchStats.h"
+#include "CarPatterns.h"
 #include "CarRig.h"
 #include "CarScope.h"
 #include "CarTab.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextStream>
@@ -94,6 +97,38 @@ int main(int argc, char **argv)
         << " MiB\n";
     out << "  worst 10 ms timer lateness " << QString::number(probe.worstLatenessMs(), 'f', 1)
         << " ms\n";
+
+    // A repaint's cost with the long history just stored, with a short one,
+    // and (for contrast) with the whole long history in view.
+    auto repaintMs = [plot] {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 10; ++i) {
+            plot->replot();
+            plot->canvas()->repaint();
+        }
+        return double(t.nsecsElapsed()) / 1e7;
+    };
+    const quint64 longHistory = scope->store().size();
+    const double withLong = repaintMs();
+    rig.w<QCheckBox>("car_ware_autox")->setChecked(false);
+    plot->setAxisScale(QwtPlot::xBottom, 0, double(longHistory));
+    const double wholeInView = repaintMs();
+    rig.w<QPushButton>("car_ware_clear")->click();
+    rig.w<QCheckBox>("car_ware_autox")->setChecked(true);
+    plot->setAxisScale(QwtPlot::xBottom, 0, 300);
+    CarPatternSettings pattern;
+    QByteArray frames;
+    for (quint64 i = 0; i < 1000; ++i)
+        frames += CarPatterns(pattern).frame(i);
+    rig.tab()->receive(frames);
+    CarRig::run(100); // a read tick draws them
+    const double withShort = repaintMs();
+    out << "  repaint, 300 in view   " << QString::number(withLong, 'f', 2) << " ms with "
+        << longHistory << " samples stored, " << QString::number(withShort, 'f', 2) << " ms with "
+        << scope->store().size() << "\n";
+    out << "  repaint, all in view   " << QString::number(wholeInView, 'f', 2) << " ms ("
+        << longHistory << " points per curve, for contrast)\n";
     rig.close();
     return sent == qint64(stored) ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "CarTab.h"
 #include "DialogRecorder.h"
 #include "FrameRecogniser.h"
+#include "PortEnumerator.h"
 #include "PtyPair.h"
 #include "SerialPanel.h"
 
@@ -580,6 +581,27 @@ private slots:
         m_tab->car_read();
         QVERIFY(scope->replots() <= before + 2);
         QCOMPARE(scope->curve(0)->sample(int(scope->curve(0)->dataSize()) - 1).y(), 6.0);
+    }
+
+    // The cable pulled out while open: the port closes silently (the
+    // default check boxes); back in, the next scan re-opens it with the same
+    // settings and frames flow again.
+    void reopensWhenTheCableReturns()
+    {
+        w<QSpinBox>("car_ware_num")->setValue(2);
+        QVERIFY(open());
+        m_board->close();
+        m_cable.stop();
+        QTRY_VERIFY(!m_tab->panel()->isOpen());
+        QVERIFY(w<QWidget>("car_ware_num")->isEnabled());
+        QVERIFY(m_cable.start());
+        m_tab->panel()->scan(PortEnumerator::availablePorts(), true);
+        QVERIFY(m_tab->panel()->isOpen());
+        QCOMPARE(m_tab->frames().payloadLength(CarFrame::Samples), 2);
+        QVERIFY(!w<QWidget>("car_ware_num")->isEnabled());
+        QVERIFY(m_board->open(QIODevice::ReadWrite));
+        boardWrites(frame(3, hex("0102")));
+        QTRY_COMPARE(store().size(), quint64(1));
     }
 
     // A board that only prints text: the receive buffer keeps at most one
