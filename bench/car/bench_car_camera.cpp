@@ -3,14 +3,17 @@
 // Prints frames shown versus sent and the time per frame.
 // Arguments: [seconds] [frames per second].
 #include "BenchStats.h"
+#include "CarPatterns.h"
 #include "CarRig.h"
 #include "CarTab.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextStream>
+#include <algorithm>
 
 int main(int argc, char **argv)
 {
@@ -63,6 +66,26 @@ int main(int argc, char **argv)
         << " MiB\n";
     out << "  worst 10 ms timer lateness " << QString::number(probe.worstLatenessMs(), 'f', 1)
         << " ms\n";
+
+    // The frame handler alone (no painting, no port), best of 5 batches of
+    // 100 frames: a figure that other load on the machine hardly moves.
+    CarPatternSettings s;
+    s.kind = CarPatternSettings::Camera;
+    s.image = CarPatternSettings::Gray;
+    s.width = 188;
+    s.height = 120;
+    QByteArray batch;
+    for (quint64 i = 0; i < 100; ++i)
+        batch += CarPatterns(s).frame(i);
+    double bestMs = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer t;
+        t.start();
+        rig.tab()->receive(batch);
+        bestMs = std::min(bestMs, double(t.nsecsElapsed()) / 1e6 / 100);
+    }
+    out << "  handler alone          " << QString::number(bestMs, 'f', 3)
+        << " ms per frame (best of 5 x 100 frames)\n";
     rig.close();
     return sent == qint64(c.imageFrames) ? 0 : 1;
 }
