@@ -16,8 +16,10 @@ void prepare(QTextEdit *view)
 
 namespace {
 
-// The block count is bounded by the document itself; one paragraph can be
-// large (a burst of received data), so the size is bounded here as well.
+// The block count is bounded by the document itself; paragraphs can be
+// large (bursts of received data), so the size is bounded here as well.
+// Trimming costs about the same for one paragraph as for many, so it takes
+// a quarter of the bound at once rather than a little at every append.
 void trimToSize(QTextDocument *doc)
 {
     if (doc->characterCount() <= kMaxCharacters || doc->blockCount() < 2)
@@ -26,7 +28,7 @@ void trimToSize(QTextDocument *doc)
     cursor.movePosition(QTextCursor::Start);
     QTextBlock block = doc->firstBlock();
     int removed = 0;
-    const int excess = doc->characterCount() - kMaxCharacters;
+    const int excess = doc->characterCount() - kMaxCharacters * 3 / 4;
     while (block.isValid() && block != doc->lastBlock() && removed < excess) {
         removed += block.length();
         block = block.next();

@@ -13,6 +13,9 @@
 
 using MessageLog::Scroll;
 
+// Log lines fill all their placeholders in one arg() call: filled one after
+// another, a "%1" inside received data would be taken for a placeholder.
+
 namespace {
 // A user waits about a second for a connection before being told it failed.
 const int kConnectWindowMs = 1000;
@@ -98,11 +101,11 @@ void NetTab::ReadClientData(int clientID, QString IP, int Port)
     const QByteArray data = tcpServer->ReadAllData(clientID);
     if (data.isEmpty())
         return;
-    const QString line = ui->ckHexReceiveServer->isChecked()
-        ? tr("<font color=\"Blue \">[%1:%2]  %3 HEX</font><br>%4")
-              .arg(IP, QString::number(Port), time_stamp(), bytes_to_hex(data))
-        : tr("<font color=\"Blue \">[%1:%2]  %3</font><br>%4")
-              .arg(IP, QString::number(Port), time_stamp(), received_html(data));
+    const bool hex = ui->ckHexReceiveServer->isChecked();
+    const QString format = hex ? tr("<font color=\"Blue \">[%1:%2]  %3 HEX</font><br>%4")
+                               : tr("<font color=\"Blue \">[%1:%2]  %3</font><br>%4");
+    const QString line = format.arg(IP, QString::number(Port), time_stamp(),
+        data_html(data, hex ? DataView::Hex : DataView::ReceivedText));
     MessageLog::append(ui->txtDataServer, line, Scroll::BeforeAndAfter);
 }
 
@@ -125,11 +128,11 @@ void NetTab::on_tcp_server_send_clicked()
     }
 
     const QString port = QString::number(tcpServer->serverPort());
-    const QString line = ui->ckHexReceiveServer->isChecked()
-        ? tr("<font color=\"Green \">[%3:%4] %5 %1 HEX</font><br>%2 ")
-              .arg(time_stamp(), bytes_to_hex(data), localIPv4Text(), port, target)
-        : tr("<font color=\"Green \">[%3:%4] %5 %1</font><br>%2 ")
-              .arg(time_stamp(), echo_html(data), localIPv4Text(), port, target);
+    const bool hex = ui->ckHexReceiveServer->isChecked();
+    const QString format = hex ? tr("<font color=\"Green \">[%3:%4] %5 %1 HEX</font><br>%2 ")
+                               : tr("<font color=\"Green \">[%3:%4] %5 %1</font><br>%2 ");
+    const QString line = format.arg(time_stamp(),
+        data_html(data, hex ? DataView::Hex : DataView::EchoText), localIPv4Text(), port, target);
     MessageLog::append(ui->txtDataServer, line, Scroll::BeforeAndAfter);
 
     if (ui->server_send_clean->isChecked())
@@ -241,11 +244,11 @@ void NetTab::ClientReadData()
         return;
     const QString ip = tcpSocket->peerAddress().toString();
     const QString port = QString::number(tcpSocket->peerPort());
-    const QString line = ui->ckHexReceiveClient->isChecked()
-        ? tr("<font color=\"Blue \">[%3:%4] %1 HEX</font><br>%2 ")
-              .arg(time_stamp(), bytes_to_hex(data), ip, port)
-        : tr("<font color=\"Blue \">[%3:%4] %1</font><br>%2 ")
-              .arg(time_stamp(), received_html(data), ip, port);
+    const bool hex = ui->ckHexReceiveClient->isChecked();
+    const QString format = hex ? tr("<font color=\"Blue \">[%3:%4] %1 HEX</font><br>%2 ")
+                               : tr("<font color=\"Blue \">[%3:%4] %1</font><br>%2 ");
+    const QString line = format.arg(
+        time_stamp(), data_html(data, hex ? DataView::Hex : DataView::ReceivedText), ip, port);
     MessageLog::append(ui->txtDataClient, line, Scroll::BeforeAndAfter);
 }
 
@@ -259,11 +262,11 @@ void NetTab::on_tcp_client_send_clicked()
 
     const QString ip = tcpSocket->localAddress().toString();
     const QString port = QString::number(tcpSocket->localPort());
-    const QString line = ui->ckHexReceiveClient->isChecked()
-        ? tr("<font color=\"Green \">[%3:%4] %1 HEX</font><br>%2 ")
-              .arg(time_stamp(), bytes_to_hex(data), ip, port)
-        : tr("<font color=\"Green \">[%3:%4] %1</font><br>%2 ")
-              .arg(time_stamp(), echo_html(data), ip, port);
+    const bool hex = ui->ckHexReceiveClient->isChecked();
+    const QString format = hex ? tr("<font color=\"Green \">[%3:%4] %1 HEX</font><br>%2 ")
+                               : tr("<font color=\"Green \">[%3:%4] %1</font><br>%2 ");
+    const QString line = format.arg(
+        time_stamp(), data_html(data, hex ? DataView::Hex : DataView::EchoText), ip, port);
     MessageLog::append(ui->txtDataClient, line, Scroll::BeforeAndAfter);
 
     if (ui->client_send_clean->isChecked())
@@ -338,11 +341,11 @@ void NetTab::UdpReadData()
             continue;
         const QString ip = datagram.senderAddress().toString();
         const QString port = QString::number(datagram.senderPort());
-        const QString line = ui->ckHexReceiveUdp->isChecked()
-            ? tr("<font color=\"Blue \">[%3:%4] %1 HEX</font><br>%2 ")
-                  .arg(time_stamp(), bytes_to_hex(data), ip, port)
-            : tr("<font color=\"Blue \">[%3:%4] %1</font><br>%2 ")
-                  .arg(time_stamp(), received_html(data), ip, port);
+        const bool hex = ui->ckHexReceiveUdp->isChecked();
+        const QString format = hex ? tr("<font color=\"Blue \">[%3:%4] %1 HEX</font><br>%2 ")
+                                   : tr("<font color=\"Blue \">[%3:%4] %1</font><br>%2 ");
+        const QString line = format.arg(
+            time_stamp(), data_html(data, hex ? DataView::Hex : DataView::ReceivedText), ip, port);
         MessageLog::append(ui->txtDataUdp, line, Scroll::BeforeAndAfter);
     }
 }
@@ -371,7 +374,8 @@ void NetTab::on_udp_send_clicked()
 
     const QString ip = localIPv4Text();
     const QString port = QString::number(udpSocket->localPort());
-    const QString body = ui->ckHexReceiveUdp->isChecked() ? bytes_to_hex(data) : echo_html(data);
+    const QString body
+        = data_html(data, ui->ckHexReceiveUdp->isChecked() ? DataView::Hex : DataView::EchoText);
     MessageLog::append(ui->txtDataUdp,
         tr("<font color=\"Green \">[%3:%4] %1</font><br>%2 ").arg(time_stamp(), body, ip, port),
         Scroll::BeforeAndAfter);

@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QHostInfo>
 
@@ -23,6 +24,39 @@ QString echo_html(const QByteArray &bytes)
     text.remove(QLatin1Char('\r'));
     text.replace(QLatin1Char('\n'), kBreak);
     return text;
+}
+
+QString data_html(const QByteArray &bytes, DataView view)
+{
+    QByteArray shown = bytes;
+    if (view != DataView::Hex) {
+        const int zero = shown.indexOf('\0');
+        if (zero >= 0)
+            shown.truncate(zero);
+    }
+    const int omittedBefore = shown.size() - kMaxShownBytes;
+    if (omittedBefore <= 0) {
+        switch (view) {
+        case DataView::Hex:
+            return bytes_to_hex(shown);
+        case DataView::ReceivedText:
+            return received_html(shown);
+        case DataView::EchoText:
+            return echo_html(shown);
+        }
+    }
+
+    int start = omittedBefore;
+    // Text starts at a line if one begins soon: a cut through a line (or
+    // through a two-byte character) reads badly.
+    if (view != DataView::Hex) {
+        const int lineStart = shown.indexOf('\n', start);
+        if (lineStart >= 0 && lineStart - start < 1024)
+            start = lineStart + 1;
+    }
+    const QString notice = QCoreApplication::translate("NetTab", "[前 %1 字节未显示]").arg(start);
+    return QStringLiteral("<font color=\"Gray \">%1</font><br>").arg(notice)
+        + data_html(shown.mid(start), view);
 }
 
 QByteArray send_bytes(const QString &text, bool hex)

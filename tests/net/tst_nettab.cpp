@@ -517,6 +517,28 @@ private slots:
 
     // ------------------------------------------------------------ log bounds
 
+    // A chunk too long for one line shows its newest bytes after a notice of
+    // how many were left out; text starts at a line when one begins soon.
+    void longChunkShowsItsNewestBytes()
+    {
+        const int max = kMaxShownBytes;
+        QByteArray hex(max + 3, 'A');
+        hex[3] = 'B';
+        QCOMPARE(data_html(hex, DataView::Hex),
+            QStringLiteral("<font color=\"Gray \">[前 3 字节未显示]</font><br>")
+                + QStringLiteral("42 ") + QStringLiteral("41 ").repeated(max - 1));
+        QCOMPARE(
+            data_html(QByteArray(max, 'A'), DataView::Hex), QStringLiteral("41 ").repeated(max));
+
+        QByteArray text = QByteArray(100, 'x') + "\r\n" + QByteArray(max, 'y');
+        QCOMPARE(data_html(text, DataView::ReceivedText),
+            QStringLiteral("<font color=\"Gray \">[前 102 字节未显示]</font><br>")
+                + QString(max, QLatin1Char('y')));
+        // Text is cut at its first zero byte before its length counts.
+        text = QByteArray(max, '<') + '\0' + QByteArray(max, 'z');
+        QCOMPARE(data_html(text, DataView::EchoText), QStringLiteral("&lt;").repeated(max));
+    }
+
     void messageAreaBounded()
     {
         QTextEdit view;
