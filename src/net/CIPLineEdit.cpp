@@ -15,6 +15,7 @@ const char kIndexProperty[] = "index";
 
 CIPLineEdit::CIPLineEdit(QWidget *parent) : QFrame(parent)
 {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
@@ -46,6 +47,8 @@ QLineEdit *CIPLineEdit::makeField(int index)
 {
     auto *edit = new QLineEdit(this);
     edit->setFrame(false);
+    edit->setTextMargins(0, 0, 0, 0);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 6);
     edit->setAlignment(Qt::AlignHCenter);
     edit->setObjectName(QStringLiteral("m_pLED_IP%1").arg(index));
     edit->setValidator(
@@ -60,6 +63,7 @@ QLabel *CIPLineEdit::makeDot(int index)
 {
     auto *dot = new QLabel(this);
     dot->setScaledContents(true);
+    dot->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     dot->setMargin(0);
     dot->setObjectName(QStringLiteral("m_LbDot%1").arg(index));
     dot->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
