@@ -1,6 +1,7 @@
 // The TCP endpoint against real clients on 127.0.0.1: IDs, the maximum, the
 // three reports and their order, reading and writing by ID, closing all, and
 // that no client object is destroyed while one of its reports runs.
+#include "LoopbackPeers.h"
 #include "myTcpClient.h"
 #include "myTcpServer.h"
 
@@ -79,18 +80,6 @@ class TestMyTcpServer : public QObject {
             if (m_reports->list.at(i).kind == kind)
                 return m_reports->list.at(i).id;
         return -1;
-    }
-    // Reads n bytes on a peer while the server's events keep running.
-    static QByteArray receive(QTcpSocket &peer, int n)
-    {
-        QByteArray got;
-        (void)QTest::qWaitFor(
-            [&] {
-                got += peer.readAll();
-                return got.size() >= n;
-            },
-            3000);
-        return got;
     }
     int clientObjects() const { return m_server->findChildren<myTcpClient *>().size(); }
     // Lets deferred deletions run.

@@ -4,6 +4,7 @@
 // datagrams and the target history, and the bounded message areas.
 #include "CIPLineEdit.h"
 #include "DialogRecorder.h"
+#include "LoopbackPeers.h"
 #include "MessageLog.h"
 #include "NetTab.h"
 #include "NetText.h"
@@ -27,33 +28,6 @@
 namespace {
 
 const QString kTime = QStringLiteral("hh:mm:ss");
-
-quint16 freeTcpPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::AnyIPv4, 0);
-    return probe.serverPort();
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress::AnyIPv4, 0);
-    return probe.localPort();
-}
-
-// Reads n bytes on a peer while the tab's events keep running.
-QByteArray receive(QTcpSocket &peer, int n)
-{
-    QByteArray got;
-    (void)QTest::qWaitFor(
-        [&] {
-            got += peer.readAll();
-            return got.size() >= n;
-        },
-        3000);
-    return got;
-}
 
 } // namespace
 
@@ -118,6 +92,26 @@ class TestNetTab : public QObject {
         if (!QTest::qWaitFor(
                 [&] { return w<QComboBox>("cboxClient")->count() == before + 1; }, 3000))
             return nullptr;
+        return peer;
+    }
+    // Lets the client sub-tab connect to a server of the test's own; returns
+    // the server's end once the tab shows the connection.
+    std::unique_ptr<QTcpSocket> connectClientTo(QTcpServer &server)
+    {
+        if (!server.listen(QHostAddress::AnyIPv4, 0))
+            return nullptr;
+        w<CIPLineEdit>("tcp_ip_c")->setText(QStringLiteral("127.0.0.1"));
+        w<QSpinBox>("tcp_port_c")->setValue(server.serverPort());
+        button("tcp_client_link")->click();
+        if (!QTest::qWaitFor(
+                [&] {
+                    return server.hasPendingConnections()
+                        && button("tcp_client_link")->text() == QStringLiteral("断开");
+                },
+                3000))
+            return nullptr;
+        std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+        peer->setParent(nullptr);
         return peer;
     }
     static QString peerText(const QTcpSocket &peer)
@@ -350,15 +344,9 @@ private slots:
     void clientAgainstLiveServer()
     {
         QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::AnyIPv4, 0));
-        w<CIPLineEdit>("tcp_ip_c")->setText(QStringLiteral("127.0.0.1"));
-        w<QSpinBox>("tcp_port_c")->setValue(server.serverPort());
-        button("tcp_client_link")->click();
-        QTRY_COMPARE(lines("txtDataClient"), QStringList {QStringLiteral("连接服务器成功")});
-        QCOMPARE(button("tcp_client_link")->text(), QStringLiteral("断开"));
-        QTRY_VERIFY(server.hasPendingConnections());
-        std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
-        peer->setParent(nullptr);
+        auto peer = connectClientTo(server);
+        QVERIFY(peer);
+        QCOMPARE(lines("txtDataClient"), QStringList {QStringLiteral("连接服务器成功")});
         const QString local
             = QStringLiteral("127.0.0.1:%1").arg(peer->peerPort()); // the tab's ephemeral port
 
@@ -394,14 +382,8 @@ private slots:
     void clientServerCloses()
     {
         QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::AnyIPv4, 0));
-        w<CIPLineEdit>("tcp_ip_c")->setText(QStringLiteral("127.0.0.1"));
-        w<QSpinBox>("tcp_port_c")->setValue(server.serverPort());
-        button("tcp_client_link")->click();
-        QTRY_VERIFY(server.hasPendingConnections());
-        QTRY_COMPARE(button("tcp_client_link")->text(), QStringLiteral("断开"));
-        std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
-        peer->setParent(nullptr);
+        auto peer = connectClientTo(server);
+        QVERIFY(peer);
         peer->close();
         QTRY_COMPARE(button("tcp_client_link")->text(), QStringLiteral("连接"));
         QCOMPARE(lastLine("txtDataClient"),

@@ -2,12 +2,13 @@
 // connect, each sends 1,000 messages and leaves, 20 times. Every arrival and
 // departure must be logged, every byte read, the selector must end with the
 // broadcast item only, and nothing may pile up (client objects, memory).
+#include "BenchStats.h"
+#include "LoopbackPeers.h"
 #include "NetTab.h"
 #include "myTcpClient.h"
 #include "myTcpServer.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTcpServer>
@@ -23,15 +24,6 @@ const int kClients = 50;
 const int kMessages = 1000;
 const int kRounds = 20;
 
-double residentMiB()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = f.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * 4096.0 / (1024 * 1024) : 0;
-}
-
 } // namespace
 
 class TestNetTabLoad : public QObject {
@@ -46,10 +38,7 @@ private slots:
         auto *server = tab.findChild<myTcpServer *>();
         QVERIFY(selector && log && server);
 
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::AnyIPv4, 0));
-        const quint16 port = probe.serverPort();
-        probe.close();
+        const quint16 port = freeTcpPort();
         tab.findChild<QSpinBox *>(QStringLiteral("tcp_link_maxnum"))->setValue(99);
         tab.findChild<QSpinBox *>(QStringLiteral("tcp_port_s"))->setValue(port);
         tab.findChild<QPushButton *>(QStringLiteral("tcp_server_link"))->click();
@@ -92,10 +81,10 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCOMPARE(server->findChildren<myTcpClient *>().size(), 0);
             if (round == 1)
-                memoryAfterWarmUp = residentMiB();
+                memoryAfterWarmUp = BenchStats::currentRssMiB();
         }
 
-        const double memoryAtEnd = residentMiB();
+        const double memoryAtEnd = BenchStats::currentRssMiB();
         qInfo("resident memory after round 2: %.1f MiB, after round %d: %.1f MiB",
             memoryAfterWarmUp, kRounds, memoryAtEnd);
         // Generous: a leak of one client object per connection, or a log that
