@@ -18,20 +18,6 @@
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 
-namespace {
-// Counts the canvas's paint events: the repaints a user would see.
-class PaintCounter : public QObject {
-public:
-    quint64 paints = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-} // namespace
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);

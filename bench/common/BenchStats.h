@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 #include <QTimer>
 
@@ -31,4 +32,18 @@ private:
     QElapsedTimer m_clock;
     qint64 m_lastNs = 0;
     double m_worstMs = 0;
+};
+
+// Counts the paint events of the widgets it is installed on: the repaints a
+// user would actually see.
+class PaintCounter : public QObject
+{
+public:
+    quint64 paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
 };

@@ -26,17 +26,6 @@
 
 namespace {
 
-// Counts the receive view's repaints: proof that the view really draws.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 struct RunFigures {
     int paints = 0;

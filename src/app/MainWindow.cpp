@@ -13,6 +13,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 {
     Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
+    // The fixed-size pages are laid out for a 9 pt font; desktops default to larger ones.
+    QFont small = font();
+    small.setPointSize(9);
+    setFont(small);
 
     addPage(new TerminalTab, "uart_tab", tr("串口调试助手"));
     addPage(new CarTab, "car_tab", tr("智能车助手"));
