@@ -60,8 +60,14 @@ void NetTab::on_tcp_server_link_clicked()
 {
     if (ui->tcp_server_link->text() == tr("监听")) {
         tcpServer->SetMaxConnection(ui->tcp_link_maxnum->value());
-        if (!tcpServer->listen(QHostAddress::AnyIPv4, ui->tcp_port_s->text().toUShort()))
+        if (!tcpServer->listen(QHostAddress::AnyIPv4, ui->tcp_port_s->text().toUShort())) {
+            // A port in use or not allowed: say so rather than leave the click unanswered.
+            MessageLog::append(ui->txtDataServer,
+                tr("<font color=\"SteelBlue \">监听失败,原因:%1</font>")
+                    .arg(tcpServer->errorString().toHtmlEscaped()),
+                Scroll::None);
             return;
+        }
         ui->tcp_server_link->setText(tr("停止"));
         MessageLog::append(
             ui->txtDataServer, tr("<font color=\"SteelBlue \">监听成功</font>"), Scroll::None);

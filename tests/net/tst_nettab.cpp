@@ -177,13 +177,16 @@ private slots:
 
     void serverListenAndStop()
     {
-        // A port in use: nothing changes, nothing is logged.
+        // A port in use: nothing changes but the reason is logged.
         QTcpServer blocker;
         QVERIFY(blocker.listen(QHostAddress::AnyIPv4, 0));
         w<QSpinBox>("tcp_port_s")->setValue(blocker.serverPort());
         button("tcp_server_link")->click();
         QCOMPARE(button("tcp_server_link")->text(), QStringLiteral("监听"));
-        QVERIFY(lines("txtDataServer").isEmpty());
+        QCOMPARE(lines("txtDataServer").size(), 1);
+        QVERIFY2(lines("txtDataServer").first().startsWith(QStringLiteral("监听失败,原因:")),
+                 qPrintable(lines("txtDataServer").first()));
+        w<QTextEdit>("txtDataServer")->clear();
 
         const quint16 port = listen();
         QCOMPARE(button("tcp_server_link")->text(), QStringLiteral("停止"));
