@@ -3,10 +3,10 @@
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
-QList<PortInfo> PortEnumerator::extraPorts(const QString &spec)
+QList<PortInfo> PortEnumerator::extraPorts(const QString &list)
 {
     QList<PortInfo> ports;
-    const auto paths = spec.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const auto paths = list.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (const QString &path : paths) {
         // exists() follows links, so a dangling socat link is not listed.
         if (QFileInfo::exists(path))

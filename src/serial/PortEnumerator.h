@@ -18,7 +18,7 @@ class PortEnumerator
 {
 public:
     static QList<PortInfo> availablePorts();
-    static QList<PortInfo> extraPorts(const QString &spec);
+    static QList<PortInfo> extraPorts(const QString &list);
 
     // Same names at the same positions: nothing plugged in or out.
     static bool sameNames(const QList<PortInfo> &a, const QList<PortInfo> &b);
