@@ -22,7 +22,8 @@ const int kConnectWindowMs = 1000;
 const int kDisconnectWaitMs = 1000;
 } // namespace
 
-NetTab::NetTab(QWidget *parent) : ToolTab(parent), ui(new Ui::NetTab)
+NetTab::NetTab(QWidget *parent)
+    : ToolTab(parent), ui(new Ui::NetTab), m_startAddress(localIPv4Text())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("net_tab"));
@@ -42,7 +43,7 @@ NetTab::~NetTab()
 
 void NetTab::tcp_server_init()
 {
-    ui->tcp_ip_s->setText(localIPv4Text());
+    ui->tcp_ip_s->setText(m_startAddress);
     ui->tcp_ip_s->setFieldsEnabled(false);
     ui->tcp_port_s->setValue(6000);
     ui->tcp_server_link->setText(tr("监听"));
@@ -159,7 +160,7 @@ void NetTab::on_tcp_server_tx_clean_clicked()
 
 void NetTab::tcp_client_init()
 {
-    ui->tcp_ip_c->setText(localIPv4Text());
+    ui->tcp_ip_c->setText(m_startAddress);
     ui->tcp_port_c->setValue(6000);
     ui->tcp_client_link->setText(tr("连接"));
 
@@ -293,7 +294,7 @@ void NetTab::on_tcp_client_tx_clean_clicked()
 
 void NetTab::udp_init()
 {
-    ui->udp_ip_c->setText(localIPv4Text());
+    ui->udp_ip_c->setText(m_startAddress);
     ui->udp_port_c->setValue(6000);
 
     udpSocket = new QUdpSocket(this);
@@ -302,7 +303,7 @@ void NetTab::udp_init()
     connect(udpSocket, &QUdpSocket::readyRead, this, &NetTab::UdpReadData);
     connect(udpSocket, &QUdpSocket::errorOccurred, this, &NetTab::UdpReadError);
 
-    ui->udp_ip_d->setText(localIPv4Text());
+    ui->udp_ip_d->setText(m_startAddress);
     ui->udp_port_d->setValue(6001);
 }
 

@@ -56,6 +56,9 @@ private:
     void tcp_client_attempt_over();
 
     Ui::NetTab *ui;
+    // Looked up once when the tab is built: the lookup can block, and the
+    // four address editors all start from it.
+    const QString m_startAddress;
     myTcpServer *tcpServer;
     QTcpSocket *tcpSocket;
     QTimer *tcpConnectWindow; // how long a connection attempt may take
