@@ -5,11 +5,13 @@
 #include "SerialPanel.h"
 #include "TerminalTab.h"
 #include "ToolTab.h"
+#include "Updater.h"
 #include "ui_MainWindow.h"
 
 #include <QTimer>
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+MainWindow::MainWindow(QWidget *parent, Updater *updates)
+    : QMainWindow(parent), ui(new Ui::MainWindow)
 {
     Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
@@ -29,6 +31,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     // Every serial tab owns one panel; the tick scans the ports for all.
     for (ToolTab *tab : qAsConst(m_tabs))
         m_panels += tab->findChildren<SerialPanel *>();
+
+    if (updates)
+        updates->start();
 
     scan_timer = new QTimer(this);
     connect(scan_timer, &QTimer::timeout, this, &MainWindow::com_scan);

@@ -8,6 +8,7 @@
 class QTimer;
 class SerialPanel;
 class ToolTab;
+class Updater;
 namespace Ui {
 class MainWindow;
 }
@@ -18,7 +19,8 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // updates, when given, starts its check once the tabs are set up.
+    explicit MainWindow(QWidget *parent = nullptr, Updater *updates = nullptr);
     ~MainWindow() override;
 
     static QString appTitle();

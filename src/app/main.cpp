@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "Updater.h"
 
 #include <QApplication>
 
@@ -8,8 +9,21 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
 
-    MainWindow w;
-    w.setWindowTitle(MainWindow::appTitle());
-    w.show();
-    return app.exec();
+#ifdef MARLUNE_UPDATE_CHECK
+    Updater updater(Updater::buildConfig());
+    Updater *updates = &updater;
+#else
+    Updater *updates = nullptr;
+#endif
+    int rc;
+    {
+        MainWindow w(nullptr, updates);
+        w.setWindowTitle(MainWindow::appTitle());
+        w.show();
+        rc = app.exec();
+    } // the window writes the settings file as it goes
+    // Last: the update script may end this process at any moment.
+    if (updates)
+        updates->runPendingScript();
+    return rc;
 }

@@ -1,0 +1,75 @@
+#include "UpdateFiles.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+struct KnownFile {
+    int version;
+    const char *remote;
+    const char *local; // translated; may be followed by a second, translated part
+    const char *localSuffix;
+};
+
+const KnownFile knownFiles[] = {
+    {115, "main.exe", QT_TRANSLATE_NOOP("MainWindow", "Marlune多功能调试助手"),
+        QT_TRANSLATE_NOOP("MainWindow", ".exe")},
+    {115, "qwt.dll", nullptr, nullptr},
+    {100, "specificationV1.0.pdf", QT_TRANSLATE_NOOP("MainWindow", "多功能调试助手V1.0.pdf"),
+        nullptr},
+};
+
+const KnownFile *find(const QString &remoteName)
+{
+    for (const KnownFile &f : knownFiles) {
+        if (remoteName == QLatin1String(f.remote))
+            return &f;
+    }
+    return nullptr;
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MainWindow", text);
+}
+
+} // namespace
+
+namespace UpdateFiles {
+
+int installedVersion(const QString &remoteName)
+{
+    const KnownFile *f = find(remoteName);
+    return f ? f->version : 0;
+}
+
+QString localName(const QString &remoteName)
+{
+    const KnownFile *f = find(remoteName);
+    if (!f || !f->local)
+        return remoteName;
+    QString name = tr(f->local);
+    if (f->localSuffix)
+        name += tr(f->localSuffix);
+    return name;
+}
+
+bool isPlainName(const QString &name, Use use)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
+        return false;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+        if (QStringLiteral(":\"%&|<>^*?").contains(c))
+            return false;
+        if (use == Use::Delete && c.isSpace())
+            return false;
+    }
+    const QStringList parts = name.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    return !parts.contains(QStringLiteral(".."));
+}
+
+} // namespace UpdateFiles
