@@ -38,27 +38,53 @@ void myTcpClient::endReport()
     }
 }
 
+QString myTcpClient::peerText()
+{
+    // The socket forgets its peer once it is closed; reports after that
+    // still name it.
+    if (!peerAddress().isNull()) {
+        m_peerIp = peerAddress().toString();
+        m_peerPort = peerPort();
+    }
+    return m_peerIp;
+}
+
 void myTcpClient::ReadData()
 {
     // Bytes that come while the timer runs are covered by the same report.
-    if (!m_gatherTimer.isActive())
+    if (!m_gatherTimer.isActive()) {
+        peerText();
         m_gatherTimer.start();
+    }
+}
+
+void myTcpClient::reportPendingData()
+{
+    // Bytes that came after the report in progress started are new to the
+    // owner; the rest it has been told about already.
+    if (m_gatherTimer.isActive() || (m_reportDepth == 0 && bytesAvailable() > 0))
+        reportData();
 }
 
 void myTcpClient::reportData()
 {
-    if (state() != QAbstractSocket::ConnectedState)
+    m_gatherTimer.stop();
+    // What came before a close stays readable after it: report it even when
+    // the peer has already gone.
+    if (bytesAvailable() <= 0)
         return;
     beginReport();
-    emit ClientReadData(m_clientID, peerAddress().toString(), peerPort());
+    const QString ip = peerText();
+    emit ClientReadData(m_clientID, ip, m_peerPort);
     endReport();
 }
 
 void myTcpClient::DisConnect()
 {
-    // A report of data still gathering is dropped: the client has left.
-    m_gatherTimer.stop();
+    // The owner hears of the last bytes first, then of the departure.
+    reportPendingData();
     beginReport();
-    emit ClientDisConnect(m_clientID, peerAddress().toString(), peerPort());
+    const QString ip = peerText();
+    emit ClientDisConnect(m_clientID, ip, m_peerPort);
     endReport();
 }

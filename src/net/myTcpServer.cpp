@@ -30,17 +30,19 @@ void myTcpServer::incomingConnection(qintptr handle)
     emit ClientConnect(clientID, ip, port);
     --m_announcing;
 
-    // The peer may have left while the owner handled the arrival (its
-    // departure found nobody listed); the owner still needs to hear of it.
-    if (client->state() == QAbstractSocket::UnconnectedState) {
-        emit ClientDisConnect(clientID, ip, port);
-        client->release();
-        return;
-    }
-
     m_clients.append(client);
     m_clientIDs.append(clientID);
     ++m_clientCount;
+
+    // The peer may have left while the owner handled the arrival (its
+    // reports found nobody listed); the owner still needs to hear of what
+    // it sent and of its departure, in that order.
+    if (client->state() == QAbstractSocket::UnconnectedState) {
+        client->reportPendingData();
+        const int index = m_clients.indexOf(client);
+        if (index >= 0)
+            forget(index, ip, port);
+    }
 }
 
 int myTcpServer::indexOf(int clientID) const

@@ -6,6 +6,14 @@
 #include "myTcpServer.h"
 
 #include <QPointer>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+const int kShutWrite = SD_SEND;
+#else
+#include <sys/socket.h>
+const int kShutWrite = SHUT_WR;
+#endif
 #include <QTcpSocket>
 #include <QtTest>
 #include <memory>
@@ -148,15 +156,61 @@ private slots:
         QCOMPARE(clientObjects(), 0);
     }
 
-    void sendAndLeaveWithinGathering()
+    // What a peer sends just before it leaves is reported before its
+    // departure, whether it closes or only stops sending, and however its
+    // last bytes fall against the gathering window.
+    void lastBytesBeforeLeaving_data()
     {
-        Peer peer = connectPeer();
-        QVERIFY(peer->waitForConnected(3000));
-        peer->write("bye");
-        peer->disconnectFromHost();
-        QTRY_COMPARE(m_reports->kinds(), QStringLiteral("CD"));
-        QTest::qWait(200); // past the gathering window: still no data report
-        QCOMPARE(m_reports->kinds(), QStringLiteral("CD"));
+        QTest::addColumn<int>("messages");
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<bool>("halfClose");
+
+        QTest::newRow("one message, close at once") << 1 << 0 << false;
+        QTest::newRow("ten messages 30 ms apart, close") << 10 << 30 << false;
+        QTest::newRow("ten messages 30 ms apart, half-close") << 10 << 30 << true;
+        QTest::newRow("ten messages 45 ms apart, close") << 10 << 45 << false;
+    }
+    void lastBytesBeforeLeaving()
+    {
+        QFETCH(int, messages);
+        QFETCH(int, gapMs);
+        QFETCH(bool, halfClose);
+
+        // An owner that takes the data at each report, as the tabs do.
+        QByteArray taken;
+        connect(m_server.get(), &myTcpServer::ClientReadData, this,
+            [&](int id) { taken += m_server->ReadAllData(id); });
+
+        Peer peer = listedPeer();
+        QVERIFY(peer);
+        const int peerPort = peer->localPort();
+        QByteArray sent;
+        for (int i = 0; i < messages; ++i) {
+            const QByteArray message = "message " + QByteArray::number(i) + ";";
+            peer->write(message);
+            peer->flush();
+            sent += message;
+            if (i + 1 < messages)
+                QTest::qWait(gapMs);
+        }
+        if (halfClose) {
+            QVERIFY(peer->waitForBytesWritten(3000) || peer->bytesToWrite() == 0);
+            QCOMPARE(::shutdown(peer->socketDescriptor(), kShutWrite), 0);
+        } else {
+            peer->disconnectFromHost();
+        }
+        QTRY_COMPARE(m_reports->count('D'), 1);
+        QCOMPARE(taken, sent);
+        QVERIFY(m_reports->kinds().startsWith(QStringLiteral("CR")));
+        QVERIFY(m_reports->kinds().endsWith(QStringLiteral("RD")));
+        QTest::qWait(200); // past the gathering window: nothing more comes
+        QCOMPARE(m_reports->kinds().right(1), QStringLiteral("D"));
+        // The departure names the peer like every other report.
+        const Report d = m_reports->list.last();
+        QCOMPARE(d.ip, QStringLiteral("127.0.0.1"));
+        QCOMPARE(d.port, peerPort);
+        settle();
+        QCOMPARE(clientObjects(), 0);
     }
 
     void maximumZeroRefusesEveryone()
