@@ -3,11 +3,13 @@
 #include "Conversions.h"
 #include "MessageLog.h"
 #include "NetText.h"
+#include "TcpClientLink.h"
 #include "myTcpServer.h"
 #include "ui_NetTab.h"
 
+#include <QComboBox>
 #include <QNetworkDatagram>
-#include <QTcpSocket>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -15,12 +17,6 @@ using MessageLog::Scroll;
 
 // Log lines fill all their placeholders in one arg() call: filled one after
 // another, a "%1" inside received data would be taken for a placeholder.
-
-namespace {
-// A user waits about a second for a connection before being told it failed.
-const int kConnectWindowMs = 1000;
-const int kDisconnectWaitMs = 1000;
-} // namespace
 
 NetTab::NetTab(QWidget *parent)
     : ToolTab(parent), ui(new Ui::NetTab), m_startAddress(localIPv4Text())
@@ -55,6 +51,11 @@ void NetTab::tcp_server_init()
     connect(tcpServer, &myTcpServer::ClientReadData, this, &NetTab::ReadClientData);
 
     ui->cboxClient->addItem(tr("广播"), 0);
+    connect(ui->cboxClient, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        [this](int index) {
+            if (index >= 0)
+                m_departedTarget.clear();
+        });
 }
 
 void NetTab::on_tcp_server_link_clicked()
@@ -99,8 +100,16 @@ void NetTab::ClientDisConnect(int /*clientID*/, QString IP, int Port)
             .arg(IP, QString::number(Port), time_stamp()),
         Scroll::After);
     const int index = ui->cboxClient->findText(tr("%1:%2").arg(IP, QString::number(Port)));
-    if (index > 0)
-        ui->cboxClient->removeItem(index);
+    if (index <= 0)
+        return;
+    // The selector must not move to another client by itself: the next send
+    // would go to someone the user did not choose.
+    if (index == ui->cboxClient->currentIndex()) {
+        const QString departed = ui->cboxClient->currentText();
+        ui->cboxClient->setCurrentIndex(-1);
+        m_departedTarget = departed;
+    }
+    ui->cboxClient->removeItem(index);
 }
 
 void NetTab::ReadClientData(int clientID, QString IP, int Port)
@@ -121,6 +130,13 @@ void NetTab::on_tcp_server_send_clicked()
     const QString text = ui->tcp_server_textEdit->toPlainText();
     if (text.isEmpty())
         return;
+    if (ui->cboxClient->currentIndex() < 0) {
+        MessageLog::append(ui->txtDataServer,
+            tr("<font color=\"SteelBlue \">[%1] 已下线,数据未发送</font>")
+                .arg(m_departedTarget.toHtmlEscaped()),
+            Scroll::After);
+        return;
+    }
     const int clientID = ui->cboxClient->currentData().toInt();
     const QByteArray data = send_bytes(text, ui->ckHexSendServer->isChecked());
 
@@ -162,95 +178,71 @@ void NetTab::tcp_client_init()
 {
     ui->tcp_ip_c->setText(m_startAddress);
     ui->tcp_port_c->setValue(6000);
-    ui->tcp_client_link->setText(tr("连接"));
 
-    tcpSocket = new QTcpSocket(this);
-    tcpSocket->setObjectName(QStringLiteral("tcpSocket"));
-    tcpSocket->abort();
-    connect(tcpSocket, &QTcpSocket::readyRead, this, &NetTab::ClientReadData);
-    connect(tcpSocket, &QTcpSocket::errorOccurred, this, &NetTab::ClientReadError);
-    connect(tcpSocket, &QTcpSocket::connected, this, [this] {
-        if (tcpConnectWindow->isActive())
-            tcp_client_connected();
+    // The connection's state lives in the link; the button only shows it.
+    tcpClient = new TcpClientLink(this);
+    tcpClient->setObjectName(QStringLiteral("tcpClient"));
+    connect(tcpClient, &TcpClientLink::stateChanged, this, &NetTab::tcp_client_show_state);
+    connect(tcpClient, &TcpClientLink::dataReady, this, &NetTab::ClientReadData);
+    connect(tcpClient, &TcpClientLink::failed, this, &NetTab::ClientReadError);
+    connect(tcpClient, &TcpClientLink::connected, this, [this] {
+        MessageLog::append(ui->txtDataClient,
+            tr("<font color=\"SteelBlue \">连接服务器成功</font>"), Scroll::None);
+        ui->tcp_client_send->setEnabled(true);
     });
-
-    // A connection attempt is followed by signals, not by polling: the
-    // window stays live and the button cannot start a second attempt.
-    tcpConnectWindow = new QTimer(this);
-    tcpConnectWindow->setSingleShot(true);
-    tcpConnectWindow->setInterval(kConnectWindowMs);
-    connect(tcpConnectWindow, &QTimer::timeout, this, &NetTab::tcp_client_attempt_over);
+    connect(tcpClient, &TcpClientLink::connectFailed, this, [this] {
+        MessageLog::append(ui->txtDataClient,
+            tr("<font color=\"SteelBlue \">连接服务器失败</font>"), Scroll::None);
+    });
+    connect(tcpClient, &TcpClientLink::closed, this, [this] {
+        MessageLog::append(
+            ui->txtDataClient, tr("<font color=\"SteelBlue \">断开连接成功</font>"), Scroll::None);
+        ui->tcp_client_send->setEnabled(false);
+    });
+    tcp_client_show_state();
 }
 
-void NetTab::tcp_client_connected()
+// "连接" when a click starts an attempt, "断开" when it ends the connection;
+// while an attempt or a close is under way the button waits for its end.
+void NetTab::tcp_client_show_state()
 {
-    tcpConnectWindow->stop();
-    ui->tcp_client_link->setText(tr("断开"));
-    MessageLog::append(
-        ui->txtDataClient, tr("<font color=\"SteelBlue \">连接服务器成功</font>"), Scroll::None);
-    ui->tcp_client_send->setEnabled(true);
-}
-
-// The attempt ended without a connection (timed out or refused). A pending
-// attempt is left running; if it completes later its data is shown.
-void NetTab::tcp_client_attempt_over()
-{
-    tcpConnectWindow->stop();
-    MessageLog::append(
-        ui->txtDataClient, tr("<font color=\"SteelBlue \">连接服务器失败</font>"), Scroll::None);
+    const TcpClientLink::State state = tcpClient->state();
+    const bool up
+        = state == TcpClientLink::State::Connected || state == TcpClientLink::State::Closing;
+    ui->tcp_client_link->setText(up ? tr("断开") : tr("连接"));
+    ui->tcp_client_link->setEnabled(
+        state == TcpClientLink::State::Idle || state == TcpClientLink::State::Connected);
 }
 
 void NetTab::on_tcp_client_link_clicked()
 {
-    if (ui->tcp_client_link->text() == tr("连接")) {
-        if (tcpConnectWindow->isActive())
-            return; // still trying
-        if (tcpSocket->state() == QAbstractSocket::ConnectedState) {
-            // An earlier attempt completed after the user was told it failed.
-            tcp_client_connected();
-            return;
-        }
-        if (tcpSocket->state() == QAbstractSocket::UnconnectedState)
-            tcpSocket->connectToHost(
-                ui->tcp_ip_c->text(), ui->tcp_port_c->text().toUShort(), QIODevice::ReadWrite);
-        // connectToHost may already have failed and reported it.
-        if (tcpSocket->state() != QAbstractSocket::UnconnectedState)
-            tcpConnectWindow->start();
-        else
-            tcp_client_attempt_over();
-        return;
+    switch (tcpClient->state()) {
+    case TcpClientLink::State::Idle:
+        tcpClient->open(ui->tcp_ip_c->text(), ui->tcp_port_c->text().toUShort());
+        break;
+    case TcpClientLink::State::Connected:
+        tcpClient->close();
+        break;
+    case TcpClientLink::State::Connecting:
+    case TcpClientLink::State::Closing:
+        break; // the button is disabled; a queued click changes nothing
     }
-
-    tcpSocket->disconnectFromHost();
-    if (tcpSocket->state() != QAbstractSocket::UnconnectedState
-        && !tcpSocket->waitForDisconnected(kDisconnectWaitMs))
-        return;
-    ui->tcp_client_link->setText(tr("连接"));
-    MessageLog::append(
-        ui->txtDataClient, tr("<font color=\"SteelBlue \">断开连接成功</font>"), Scroll::None);
-    ui->tcp_client_send->setEnabled(false);
 }
 
-void NetTab::ClientReadError(QAbstractSocket::SocketError)
+void NetTab::ClientReadError(const QString &reason)
 {
-    tcpSocket->disconnectFromHost();
-    ui->tcp_client_link->setText(tr("连接"));
     MessageLog::append(ui->txtDataClient,
-        tr("<font color=\"SteelBlue \">连接服务器失败,原因:%1</font>")
-            .arg(tcpSocket->errorString().toHtmlEscaped()),
+        tr("<font color=\"SteelBlue \">连接服务器失败,原因:%1</font>").arg(reason.toHtmlEscaped()),
         Scroll::None);
-    // A refused attempt is over at once; no need to wait out the window.
-    if (tcpConnectWindow->isActive() && tcpSocket->state() == QAbstractSocket::UnconnectedState)
-        tcp_client_attempt_over();
 }
 
 void NetTab::ClientReadData()
 {
-    const QByteArray data = tcpSocket->readAll();
+    const QByteArray data = tcpClient->takeReceived();
     if (data.isEmpty())
         return;
-    const QString ip = tcpSocket->peerAddress().toString();
-    const QString port = QString::number(tcpSocket->peerPort());
+    const QString ip = tcpClient->peerAddress().toString();
+    const QString port = QString::number(tcpClient->peerPort());
     const bool hex = ui->ckHexReceiveClient->isChecked();
     const QString format = hex ? tr("<font color=\"Blue \">[%3:%4] %1 HEX</font><br>%2 ")
                                : tr("<font color=\"Blue \">[%3:%4] %1</font><br>%2 ");
@@ -265,10 +257,10 @@ void NetTab::on_tcp_client_send_clicked()
     if (text.isEmpty())
         return;
     const QByteArray data = send_bytes(text, ui->ckHexSendClient->isChecked());
-    tcpSocket->write(data);
+    tcpClient->send(data);
 
-    const QString ip = tcpSocket->localAddress().toString();
-    const QString port = QString::number(tcpSocket->localPort());
+    const QString ip = tcpClient->localAddress().toString();
+    const QString port = QString::number(tcpClient->localPort());
     const bool hex = ui->ckHexReceiveClient->isChecked();
     const QString format = hex ? tr("<font color=\"Green \">[%3:%4] %1 HEX</font><br>%2 ")
                                : tr("<font color=\"Green \">[%3:%4] %1</font><br>%2 ");
@@ -302,6 +294,13 @@ void NetTab::udp_init()
     ui->udp_send->setEnabled(false);
     connect(udpSocket, &QUdpSocket::readyRead, this, &NetTab::UdpReadData);
     connect(udpSocket, &QUdpSocket::errorOccurred, this, &NetTab::UdpReadError);
+    m_udpViewWindow = new QTimer(this);
+    m_udpViewWindow->setSingleShot(true);
+    m_udpViewWindow->setInterval(kUdpViewWindowMs);
+    connect(m_udpViewWindow, &QTimer::timeout, this, &NetTab::udp_view_window_over);
+    // Choosing the item already shown applies it too.
+    connect(ui->udp_send_obj, QOverload<int>::of(&QComboBox::activated), this,
+        &NetTab::on_udp_send_obj_currentIndexChanged);
 
     ui->udp_ip_d->setText(m_startAddress);
     ui->udp_port_d->setValue(6001);
@@ -339,13 +338,26 @@ void NetTab::UdpReadError(QAbstractSocket::SocketError)
         Scroll::None);
 }
 
+// A flood must not freeze the window: each pass takes a bounded number of
+// datagrams and returns to the event loop (the socket reports the rest at
+// once), and the message area shows a bounded number per view window.
+// Every datagram is counted as shown or dropped from the view; a notice
+// line says how many were left out.
 void NetTab::UdpReadData()
 {
-    while (udpSocket->hasPendingDatagrams()) {
+    for (int i = 0; i < kMaxDatagramsPerPass && udpSocket->hasPendingDatagrams(); ++i) {
         const QNetworkDatagram datagram = udpSocket->receiveDatagram();
         const QByteArray data = datagram.data();
         if (data.isEmpty())
             continue;
+        ++m_udpCounts.datagrams;
+        m_udpCounts.bytes += data.size();
+        if (!udp_view_admits(data.size())) {
+            ++m_udpCounts.dropped;
+            ++m_udpDroppedInWindow;
+            continue;
+        }
+        ++m_udpCounts.shown;
         const QString ip = datagram.senderAddress().toString();
         const QString port = QString::number(datagram.senderPort());
         const bool hex = ui->ckHexReceiveUdp->isChecked();
@@ -355,6 +367,36 @@ void NetTab::UdpReadData()
             time_stamp(), data_html(data, hex ? DataView::Hex : DataView::ReceivedText), ip, port);
         MessageLog::append(ui->txtDataUdp, line, Scroll::BeforeAndAfter);
     }
+}
+
+// The first datagram of a quiet spell opens a view window; within it at most
+// kMaxDatagramsPerWindow datagrams and about kMaxShownBytes bytes are shown.
+bool NetTab::udp_view_admits(int bytes)
+{
+    if (!m_udpViewWindow->isActive()) {
+        m_udpViewWindow->start();
+        m_udpShownInWindow = 0;
+        m_udpShownBytesInWindow = 0;
+    }
+    if (m_udpShownInWindow >= kMaxDatagramsPerWindow
+        || (m_udpShownInWindow > 0 && m_udpShownBytesInWindow + bytes > kMaxShownBytes))
+        return false;
+    ++m_udpShownInWindow;
+    m_udpShownBytesInWindow += bytes;
+    return true;
+}
+
+void NetTab::udp_view_window_over()
+{
+    if (m_udpDroppedInWindow == 0)
+        return;
+    MessageLog::append(ui->txtDataUdp,
+        tr("<font color=\"Gray \">[%1 个数据报未显示]</font>").arg(m_udpDroppedInWindow),
+        Scroll::BeforeAndAfter);
+    m_udpDroppedInWindow = 0;
+    // A flood that goes on gets its next window at once, not at its next datagram.
+    if (udpSocket->hasPendingDatagrams())
+        UdpReadData();
 }
 
 void NetTab::on_udp_send_obj_currentIndexChanged(int index)
@@ -371,6 +413,12 @@ void NetTab::on_udp_send_clicked()
     const QString target = ui->udp_ip_d->text() + QLatin1Char(':') + ui->udp_port_d->text();
     if (ui->udp_send_obj->findText(target) < 0)
         ui->udp_send_obj->addItem(target);
+    // The selector shows the target the fields hold, without sending the
+    // fields through the choice slot again.
+    {
+        const QSignalBlocker quiet(ui->udp_send_obj);
+        ui->udp_send_obj->setCurrentIndex(ui->udp_send_obj->findText(target));
+    }
 
     const QString text = ui->udp_textEdit->toPlainText();
     if (text.isEmpty())

@@ -4,7 +4,7 @@
 
 #include <QAbstractSocket>
 
-class QTcpSocket;
+class TcpClientLink;
 class QTimer;
 class QUdpSocket;
 class myTcpServer;
@@ -21,6 +21,20 @@ public:
     explicit NetTab(QWidget *parent = nullptr);
     ~NetTab() override;
 
+    // Datagrams received on the UDP sub-tab since start, and how many of
+    // them the message area showed or left out.
+    struct UdpCounts {
+        qint64 datagrams = 0;
+        qint64 bytes = 0;
+        qint64 shown = 0;
+        qint64 dropped = 0;
+    };
+    const UdpCounts &udpCounts() const { return m_udpCounts; }
+
+    static const int kMaxDatagramsPerPass = 64;
+    static const int kMaxDatagramsPerWindow = 20;
+    static const int kUdpViewWindowMs = 100;
+
 private slots:
     // TCP server
     void ClientConnect(int clientID, QString IP, int Port);
@@ -35,7 +49,7 @@ private slots:
     void on_tcp_client_link_clicked();
     void on_tcp_client_send_clicked();
     void ClientReadData();
-    void ClientReadError(QAbstractSocket::SocketError error);
+    void ClientReadError(const QString &reason);
     void on_tcp_client_rx_clean_clicked();
     void on_tcp_client_tx_clean_clicked();
 
@@ -52,15 +66,22 @@ private:
     void tcp_server_init();
     void tcp_client_init();
     void udp_init();
-    void tcp_client_connected();
-    void tcp_client_attempt_over();
+    void tcp_client_show_state();
+    bool udp_view_admits(int bytes);
+    void udp_view_window_over();
 
     Ui::NetTab *ui;
     // Looked up once when the tab is built: the lookup can block, and the
     // four address editors all start from it.
     const QString m_startAddress;
     myTcpServer *tcpServer;
-    QTcpSocket *tcpSocket;
-    QTimer *tcpConnectWindow; // how long a connection attempt may take
+    TcpClientLink *tcpClient;
+    // The chosen client that has left, while the selector shows no choice.
+    QString m_departedTarget;
     QUdpSocket *udpSocket;
+    QTimer *m_udpViewWindow;
+    int m_udpShownInWindow = 0;
+    int m_udpShownBytesInWindow = 0;
+    int m_udpDroppedInWindow = 0;
+    UdpCounts m_udpCounts;
 };
