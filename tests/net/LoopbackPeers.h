@@ -34,3 +34,46 @@ inline QByteArray receive(QTcpSocket &peer, int n)
         3000);
     return got;
 }
+
+// A listening port that never answers: its backlog is filled with
+// connections nobody accepts, so the system drops further attempts without
+// a reply (the way a server behind a silent firewall looks) until drain()
+// accepts what is queued. Linux behaviour; the port is on 127.0.0.1.
+class SilentPort {
+public:
+    bool open()
+    {
+        if (!m_server.listen(QHostAddress::LocalHost, 0))
+            return false;
+        m_server.pauseAccepting();
+        for (int i = 0; i < 1000; ++i) {
+            auto *filler = new QTcpSocket(&m_server);
+            filler->connectToHost(QHostAddress::LocalHost, m_server.serverPort());
+            if (!filler->waitForConnected(500)) {
+                delete filler; // unanswered: the backlog is full
+                return true;
+            }
+            m_fillerPorts.insert(filler->localPort());
+        }
+        return false;
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    // Accepts everything queued; returns the connections that are not the
+    // port's own fillers.
+    int drainStrangers()
+    {
+        m_server.resumeAccepting();
+        QCoreApplication::processEvents();
+        int strangers = 0;
+        while (m_server.hasPendingConnections()) {
+            QTcpSocket *s = m_server.nextPendingConnection();
+            if (!m_fillerPorts.contains(s->peerPort()))
+                ++strangers;
+        }
+        return strangers;
+    }
+
+private:
+    QTcpServer m_server;
+    QSet<quint16> m_fillerPorts;
+};

@@ -9,8 +9,10 @@
 #include "NetTab.h"
 #include "NetText.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QNetworkDatagram>
 #include <QPlainTextEdit>
@@ -21,13 +23,50 @@
 #include <QTcpSocket>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
+#include <atomic>
 #include <memory>
 
 namespace {
 
 const QString kTime = QStringLiteral("hh:mm:ss");
+
+// Sends 1400-byte datagrams to a port on 127.0.0.1 at a given rate from its
+// own thread, as a streaming device on the network would.
+class UdpFlood : public QThread {
+public:
+    UdpFlood(quint16 port, double bytesPerSecond, int durationMs)
+        : m_port(port), m_rate(bytesPerSecond), m_durationMs(durationMs)
+    {
+    }
+    qint64 sent() const { return m_sent; }
+
+protected:
+    void run() override
+    {
+        QUdpSocket socket;
+        const QByteArray datagram(1400, 'u');
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < m_durationMs) {
+            const qint64 due = qint64(m_rate * clock.elapsed() / 1000 / datagram.size());
+            while (m_sent < due) {
+                socket.writeDatagram(datagram, QHostAddress::LocalHost, m_port);
+                ++m_sent;
+            }
+            QThread::usleep(1000);
+        }
+    }
+
+private:
+    const quint16 m_port;
+    const double m_rate;
+    const int m_durationMs;
+    std::atomic<qint64> m_sent {0};
+};
 
 } // namespace
 
@@ -185,7 +224,7 @@ private slots:
         QCOMPARE(button("tcp_server_link")->text(), QStringLiteral("监听"));
         QCOMPARE(lines("txtDataServer").size(), 1);
         QVERIFY2(lines("txtDataServer").first().startsWith(QStringLiteral("监听失败,原因:")),
-                 qPrintable(lines("txtDataServer").first()));
+            qPrintable(lines("txtDataServer").first()));
         w<QTextEdit>("txtDataServer")->clear();
 
         const quint16 port = listen();
@@ -330,6 +369,67 @@ private slots:
         QVERIFY(lines("txtDataServer").isEmpty());
     }
 
+    // Ten messages 30 ms apart, then the peer closes: every message is
+    // shown, and before the offline line.
+    void serverShowsLastBytesBeforeOffline()
+    {
+        auto peer = serverPeer(listen());
+        QVERIFY(peer);
+        const QString who = peerText(*peer);
+        QByteArray sent;
+        for (int i = 0; i < 10; ++i) {
+            const QByteArray message = "m" + QByteArray::number(i) + ";";
+            peer->write(message);
+            peer->flush();
+            sent += message;
+            QTest::qWait(30);
+        }
+        peer->disconnectFromHost();
+        QTRY_VERIFY(lastLine("txtDataServer").startsWith(QStringLiteral("下线通知")));
+        QStringList data = lines("txtDataServer").filter(QStringLiteral("[%1] ").arg(who));
+        QString shown;
+        for (const QString &line : qAsConst(data))
+            shown += line.section(QLatin1Char('\n'), 1);
+        QCOMPARE(shown, QString::fromLatin1(sent));
+        QCOMPARE(lastLine("txtDataServer"), QStringLiteral("下线通知:[%1] %2").arg(who, kTime));
+    }
+
+    // The chosen client leaves before the user presses send: nobody else
+    // gets the bytes, the selector does not pick someone else, and the log
+    // says where the data did not go.
+    void serverChosenClientLeftBeforeSend()
+    {
+        const quint16 port = listen();
+        auto a = serverPeer(port);
+        auto b = serverPeer(port);
+        auto c = serverPeer(port);
+        QVERIFY(a && b && c);
+        auto *selector = w<QComboBox>("cboxClient");
+        const QString bText = peerText(*b);
+        selector->setCurrentIndex(selector->findText(bText));
+        b->disconnectFromHost();
+        QTRY_COMPARE(selector->count(), 3);
+        QCOMPARE(selector->currentText(), QString());
+
+        w<QPlainTextEdit>("tcp_server_textEdit")->setPlainText(QStringLiteral("for b only"));
+        button("tcp_server_send")->click();
+        QCOMPARE(lastLine("txtDataServer"), QStringLiteral("[%1] 已下线,数据未发送").arg(bText));
+        // A marker broadcast afterwards is the first thing a and c receive.
+        selector->setCurrentIndex(0);
+        w<QPlainTextEdit>("tcp_server_textEdit")->setPlainText(QStringLiteral("all"));
+        button("tcp_server_send")->click();
+        QCOMPARE(receive(*a, 3), QByteArray("all"));
+        QCOMPARE(receive(*c, 3), QByteArray("all"));
+
+        // A client chosen afresh gets what is sent to it.
+        selector->setCurrentIndex(selector->findText(peerText(*c)));
+        w<QPlainTextEdit>("tcp_server_textEdit")->setPlainText(QStringLiteral("to c"));
+        button("tcp_server_send")->click();
+        QCOMPARE(receive(*c, 4), QByteArray("to c"));
+        QTest::qWait(50);
+        QCOMPARE(a->readAll(), QByteArray());
+    }
+
     // ------------------------------------------------------------ client
 
     void clientClosedPort()
@@ -392,6 +492,104 @@ private slots:
         QCOMPARE(lastLine("txtDataClient"),
             QStringLiteral("连接服务器失败,原因:The remote host closed the connection"));
         QVERIFY(button("tcp_client_send")->isEnabled());
+    }
+
+    // An attempt at a port that never answers is given up after the connect
+    // window; the corrected port then connects at once, the user's data goes
+    // there, and the abandoned attempt never reaches its server later.
+    void clientSilentPortThenGoodOne()
+    {
+        SilentPort silent;
+        QVERIFY2(silent.open(), "cannot make a port that does not answer");
+        w<CIPLineEdit>("tcp_ip_c")->setText(QStringLiteral("127.0.0.1"));
+        w<QSpinBox>("tcp_port_c")->setValue(silent.port());
+        auto *link = button("tcp_client_link");
+        link->click();
+        // While trying, the button offers nothing it cannot do.
+        QCOMPARE(link->text(), QStringLiteral("连接"));
+        QVERIFY(!link->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            lines("txtDataClient"), QStringList {QStringLiteral("连接服务器失败")}, 5000);
+        QVERIFY(link->isEnabled());
+        QCOMPARE(link->text(), QStringLiteral("连接"));
+
+        QTcpServer good;
+        auto peer = connectClientTo(good);
+        QVERIFY2(peer, "the corrected port was not connected");
+        QCOMPARE(lastLine("txtDataClient"), QStringLiteral("连接服务器成功"));
+        w<QPlainTextEdit>("tcp_client_textEdit")->setPlainText(QStringLiteral("hello"));
+        button("tcp_client_send")->click();
+        QCOMPARE(receive(*peer, 5), QByteArray("hello"));
+
+        // The silent server starts answering: a live old attempt would now
+        // complete (the system retries it after 1 s and 3 s).
+        QCOMPARE(silent.drainStrangers(), 0);
+        QTest::qWait(3500);
+        QCOMPARE(silent.drainStrangers(), 0);
+        QCOMPARE(link->text(), QStringLiteral("断开"));
+    }
+
+    // Disconnecting from a server that reads nothing: the window goes on at
+    // once, the button says the connection is still closing, the connection
+    // really ends (the server sees it go), and the next connect works.
+    void clientDisconnectFromServerThatNeverReads()
+    {
+        QTcpServer server;
+        auto peer = connectClientTo(server);
+        QVERIFY(peer);
+        peer->setReadBufferSize(4096); // the server stops reading
+        // More than the system's buffers take: the close cannot complete.
+        auto *socket = m_tab->findChild<QTcpSocket *>(QStringLiteral("tcpSocket"));
+        QVERIFY(socket);
+        w<QPlainTextEdit>("tcp_client_textEdit")
+            ->setPlainText(QString(1024 * 1024, QLatin1Char('x')));
+        for (int i = 0; i < 48; ++i)
+            button("tcp_client_send")->click();
+        QTest::qWait(50);
+
+        auto *link = button("tcp_client_link");
+        link->click();
+        // The click returned with the connection still up and says so.
+        QVERIFY(socket->state() != QAbstractSocket::UnconnectedState);
+        QCOMPARE(link->text(), QStringLiteral("断开"));
+        QVERIFY(!link->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(link->text(), QStringLiteral("连接"), 5000);
+        QVERIFY(link->isEnabled());
+        QCOMPARE(lastLine("txtDataClient"), QStringLiteral("断开连接成功"));
+        QVERIFY(!button("tcp_client_send")->isEnabled());
+        QCOMPARE(socket->state(), QAbstractSocket::UnconnectedState);
+
+        // The server, reading again, finds the connection gone.
+        peer->setReadBufferSize(0);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            (peer->readAll(), peer->state()), QAbstractSocket::UnconnectedState, 5000);
+
+        QTcpServer next;
+        auto nextPeer = connectClientTo(next);
+        QVERIFY2(nextPeer, "no new connection after the close");
+        w<QPlainTextEdit>("tcp_client_textEdit")->setPlainText(QStringLiteral("again"));
+        button("tcp_client_send")->click();
+        QCOMPARE(receive(*nextPeer, 5), QByteArray("again"));
+    }
+
+    // Bursts from the server are shown as one line per gathering window,
+    // like the server tab's, and what the server sent just before it closed
+    // is shown before the error line.
+    void clientShowsLastBytesBeforeServerCloses()
+    {
+        QTcpServer server;
+        auto peer = connectClientTo(server);
+        QVERIFY(peer);
+        for (const char *piece : {"a;", "b;", "c;"}) {
+            peer->write(piece);
+            peer->flush();
+        }
+        peer->disconnectFromHost();
+        QTRY_COMPARE(button("tcp_client_link")->text(), QStringLiteral("连接"));
+        QCOMPARE(lines("txtDataClient"),
+            (QStringList {QStringLiteral("连接服务器成功"),
+                QStringLiteral("[127.0.0.1:%1] %2\na;b;c; ").arg(server.serverPort()).arg(kTime),
+                QStringLiteral("连接服务器失败,原因:The remote host closed the connection")}));
     }
 
     // ------------------------------------------------------------ UDP
@@ -498,6 +696,88 @@ private slots:
         history->setCurrentIndex(0);
         QCOMPARE(ip->text(), QStringLiteral("127.0.0.1"));
         QCOMPARE(port->value(), int(target1.localPort()));
+    }
+
+    // A flood of datagrams from another thread: the window's timers keep
+    // running while it lasts, every datagram read is counted as shown or
+    // left out (and the log says how many were left out), and the newest
+    // datagram after the flood is shown.
+    void udpFloodKeepsTheWindowLive()
+    {
+        // On screen, so that showing a line costs what it costs the user.
+        m_tab->resize(834, 590);
+        w<QTabWidget>("tabWidget_4")->setCurrentIndex(2);
+        m_tab->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_tab.get()));
+        const quint16 port = freeUdpPort();
+        w<QSpinBox>("udp_port_c")->setValue(port);
+        button("udp_link")->click();
+        QCOMPARE(button("udp_link")->text(), QStringLiteral("断开"));
+
+        UdpFlood flood(port, 4 * 1024 * 1024, 2000);
+        int ticks = 0;
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(10);
+        flood.start();
+        QVERIFY(QTest::qWaitFor([&] { return flood.isFinished(); }, 30000));
+        const int ticksDuringFlood = ticks;
+        timer.stop();
+        // About 200 ticks are due in the 2 s; a window that takes every
+        // waiting datagram at once gets next to none.
+        QVERIFY2(ticksDuringFlood >= 40,
+            qPrintable(QStringLiteral("timer ticked %1 times").arg(ticksDuringFlood)));
+
+        QUdpSocket last;
+        last.writeDatagram(QByteArray("the end"), QHostAddress::LocalHost, port);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            lastLine("txtDataUdp").endsWith(QStringLiteral("the end ")), 10000);
+        QTest::qWait(2 * NetTab::kUdpViewWindowMs + 50); // the last notice comes out
+
+        const NetTab::UdpCounts counts = m_tab->udpCounts();
+        QVERIFY(counts.datagrams > 0 && counts.datagrams <= flood.sent() + 1);
+        QVERIFY(counts.dropped > 0); // the flood was more than the view shows
+        QCOMPARE(counts.shown + counts.dropped, counts.datagrams);
+        // What the user reads agrees with the counts.
+        static const QRegularExpression notice(QStringLiteral("^\\[(\\d+) 个数据报未显示\\]$"));
+        qint64 noted = 0, dataLines = 0;
+        for (const QString &line : lines("txtDataUdp")) {
+            const QRegularExpressionMatch m = notice.match(line);
+            if (m.hasMatch())
+                noted += m.captured(1).toLongLong();
+            else if (line.startsWith(QLatin1Char('[')))
+                ++dataLines;
+        }
+        QCOMPARE(noted, counts.dropped);
+        QCOMPARE(dataLines, counts.shown);
+    }
+
+    // The selector shows the target the address fields hold, and choosing
+    // the item it shows puts that target back into the fields.
+    void udpSelectorShowsTheTargetInUse()
+    {
+        w<QSpinBox>("udp_port_c")->setValue(freeUdpPort());
+        button("udp_link")->click();
+        auto *history = w<QComboBox>("udp_send_obj");
+        auto *ip = w<CIPLineEdit>("udp_ip_d");
+        auto *port = w<QSpinBox>("udp_port_d");
+        ip->setText(QStringLiteral("127.0.0.1"));
+        for (int p : {7001, 7002, 7003, 7002}) {
+            port->setValue(p);
+            button("udp_send")->click();
+            QCOMPARE(history->currentText(), QStringLiteral("127.0.0.1:%1").arg(p));
+        }
+        QCOMPARE(history->count(), 3);
+
+        // The user edits the fields, then picks the item the selector shows.
+        ip->setText(QStringLiteral("10.0.0.9"));
+        port->setValue(9999);
+        history->showPopup();
+        QTest::keyClick(history->view(), Qt::Key_Return);
+        QCOMPARE(history->currentText(), QStringLiteral("127.0.0.1:7002"));
+        QCOMPARE(ip->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(port->value(), 7002);
     }
 
     // ------------------------------------------------------------ log bounds
