@@ -5,6 +5,7 @@
 #include "SerialPanel.h"
 #include "TerminalTab.h"
 #include "ToolTab.h"
+#include "TutorialTab.h"
 #include "Updater.h"
 #include "ui_MainWindow.h"
 
@@ -25,7 +26,7 @@ MainWindow::MainWindow(QWidget *parent, Updater *updates)
     addPage(new ToolTab, "gsm_tab", tr("GSM调试助手"));
     addPage(new ToolTab, "gps_tab", tr("GPS定位系统"));
     addPage(new NetTab, "net_tab", tr("网络调试助手"));
-    addPage(new ToolTab, "tab", tr("教程"));
+    addPage(new TutorialTab, "tab", tr("教程"));
     ui->tabWidget_main->setCurrentIndex(1);
 
     // Every serial tab owns one panel; the tick scans the ports for all.
