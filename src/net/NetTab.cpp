@@ -15,6 +15,10 @@
 
 using MessageLog::Scroll;
 
+namespace {
+const int kUdpReceiveBuffer = 1024 * 1024;
+}
+
 // Log lines fill all their placeholders in one arg() call: filled one after
 // another, a "%1" inside received data would be taken for a placeholder.
 
@@ -312,6 +316,11 @@ void NetTab::on_udp_link_clicked()
         // IPv4 like the address fields: senders show as a.b.c.d, not as
         // IPv4-mapped IPv6 addresses.
         if (udpSocket->bind(QHostAddress::AnyIPv4, ui->udp_port_c->text().toUShort())) {
+            // Room for about half a second of a 2 MiB/s stream: datagrams
+            // that come while the window is busy (a resize, a modal box)
+            // wait instead of being lost before the tab can count them.
+            udpSocket->setSocketOption(
+                QAbstractSocket::ReceiveBufferSizeSocketOption, kUdpReceiveBuffer);
             ui->udp_link->setText(tr("断开"));
             MessageLog::append(
                 ui->txtDataUdp, tr("<font color=\"SteelBlue \">打开端口成功</font>"), Scroll::None);
