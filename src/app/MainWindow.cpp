@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "CarTab.h"
+#include "GpsTab.h"
 #include "NetTab.h"
 #include "SerialPanel.h"
 #include "TerminalTab.h"
@@ -24,7 +25,7 @@ MainWindow::MainWindow(QWidget *parent, Updater *updates)
     addPage(new TerminalTab, "uart_tab", tr("串口调试助手"));
     addPage(new CarTab, "car_tab", tr("智能车助手"));
     addPage(new ToolTab, "gsm_tab", tr("GSM调试助手"));
-    addPage(new ToolTab, "gps_tab", tr("GPS定位系统"));
+    addPage(new GpsTab, "gps_tab", tr("GPS定位系统"));
     addPage(new NetTab, "net_tab", tr("网络调试助手"));
     addPage(new TutorialTab, "tab", tr("教程"));
     ui->tabWidget_main->setCurrentIndex(1);

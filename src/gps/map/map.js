@@ -1,0 +1,123 @@
+// The GPS tab's map. The program calls fixed_position(), my_setzoom() and
+// my_setMapType(); positions are GPS (WGS-84) longitude and latitude and are
+// translated to the tiles' coordinates before the marker moves.
+var BMAP_NORMAL_MAP = "normal";
+var BMAP_HYBRID_MAP = "hybrid";
+
+var map = null;
+var marker = null;
+var gpsPoint = L.latLng(39.915, 116.4035);
+var mapPoint = gpsPoint;
+var gpszoom = 10;
+var drawnCount = 0;
+// Every call the program made, for whoever wants to check them.
+var marluneCalls = [];
+
+function tileLayers(type) {
+  var options = { maxZoom: 19, attribution: MARLUNE_MAP.attribution };
+  var urls = type === BMAP_HYBRID_MAP
+      ? [MARLUNE_MAP.satelliteTiles, MARLUNE_MAP.labelTiles]
+      : [MARLUNE_MAP.normalTiles];
+  var layers = [];
+  urls.forEach(function (url) {
+    if (url)
+      layers.push(L.tileLayer(url, options));
+  });
+  return L.layerGroup(layers);
+}
+
+// Animations are off: a board's snapshot shows where the map settled, not
+// a frame of a pan.
+function createMap(type, center, zoom) {
+  if (map)
+    map.remove();
+  map = L.map("allmap", {
+    center: center, zoom: zoom, zoomControl: false,
+    dragging: true, scrollWheelZoom: true, doubleClickZoom: true, keyboard: true,
+    fadeAnimation: false, zoomAnimation: false, markerZoomAnimation: false
+  });
+  L.control.zoom({ position: "topleft" }).addTo(map);
+  L.control.scale({ position: "bottomright", imperial: false }).addTo(map);
+  var normal = tileLayers(BMAP_NORMAL_MAP);
+  var hybrid = tileLayers(BMAP_HYBRID_MAP);
+  (type === BMAP_HYBRID_MAP ? hybrid : normal).addTo(map);
+  var types = {};
+  types["地图"] = normal;
+  types["卫星"] = hybrid;
+  L.control.layers(types, null, { position: "topright" }).addTo(map);
+}
+
+// The standard WGS-84 to GCJ-02 offset; outside China both are the same.
+var GCJ_A = 6378245.0;
+var GCJ_EE = 0.00669342162296594323;
+
+function gcjLat(x, y) {
+  var r = -100.0 + 2.0 * x + 3.0 * y + 0.2 * y * y + 0.1 * x * y + 0.2 * Math.sqrt(Math.abs(x));
+  r += (20.0 * Math.sin(6.0 * x * Math.PI) + 20.0 * Math.sin(2.0 * x * Math.PI)) * 2.0 / 3.0;
+  r += (20.0 * Math.sin(y * Math.PI) + 40.0 * Math.sin(y / 3.0 * Math.PI)) * 2.0 / 3.0;
+  r += (160.0 * Math.sin(y / 12.0 * Math.PI) + 320.0 * Math.sin(y * Math.PI / 30.0)) * 2.0 / 3.0;
+  return r;
+}
+
+function gcjLng(x, y) {
+  var r = 300.0 + x + 2.0 * y + 0.1 * x * x + 0.1 * x * y + 0.1 * Math.sqrt(Math.abs(x));
+  r += (20.0 * Math.sin(6.0 * x * Math.PI) + 20.0 * Math.sin(2.0 * x * Math.PI)) * 2.0 / 3.0;
+  r += (20.0 * Math.sin(x * Math.PI) + 40.0 * Math.sin(x / 3.0 * Math.PI)) * 2.0 / 3.0;
+  r += (150.0 * Math.sin(x / 12.0 * Math.PI) + 300.0 * Math.sin(x / 30.0 * Math.PI)) * 2.0 / 3.0;
+  return r;
+}
+
+function wgs84ToGcj02(p) {
+  if (p.lng < 72.004 || p.lng > 137.8347 || p.lat < 0.8293 || p.lat > 55.8271)
+    return p;
+  var dLat = gcjLat(p.lng - 105.0, p.lat - 35.0);
+  var dLng = gcjLng(p.lng - 105.0, p.lat - 35.0);
+  var radLat = p.lat / 180.0 * Math.PI;
+  var magic = Math.sin(radLat);
+  magic = 1 - GCJ_EE * magic * magic;
+  var sqrtMagic = Math.sqrt(magic);
+  dLat = (dLat * 180.0) / ((GCJ_A * (1 - GCJ_EE)) / (magic * sqrtMagic) * Math.PI);
+  dLng = (dLng * 180.0) / (GCJ_A / sqrtMagic * Math.cos(radLat) * Math.PI);
+  return L.latLng(p.lat + dLat, p.lng + dLng);
+}
+
+// Asynchronous like a map service's converter.
+function translatePoint(point, callback) {
+  var converted = MARLUNE_MAP.coordinates === "GCJ02" ? wgs84ToGcj02(point) : point;
+  setTimeout(function () { callback(converted); }, 0);
+}
+
+function translateCallback(point) {
+  mapPoint = point;
+  if (marker)
+    map.removeLayer(marker);
+  marker = L.marker(point).addTo(map);
+  map.setView(point, gpszoom, { animate: false });
+  var n = ++drawnCount;
+  // Two frames later the moved marker is on screen; the program waits for
+  // this line before it takes a snapshot.
+  requestAnimationFrame(function () {
+    requestAnimationFrame(function () { console.log("marlune-map-drawn " + n); });
+  });
+}
+
+function fixed_position(x, y) {
+  marluneCalls.push("fixed_position(" + x + "," + y + ")");
+  gpsPoint = L.latLng(y, x);
+  gpszoom = map.getZoom();
+  translatePoint(gpsPoint, translateCallback);
+}
+
+function my_setzoom(z) {
+  marluneCalls.push("my_setzoom(" + z + ")");
+  gpszoom = z;
+  translatePoint(gpsPoint, translateCallback);
+}
+
+function my_setMapType(type) {
+  marluneCalls.push("my_setMapType(" + type + ")");
+  marker = null;
+  createMap(type, mapPoint, gpszoom);
+}
+
+createMap(BMAP_NORMAL_MAP, L.latLng(39.915, 116.4035), 12);

@@ -1,0 +1,453 @@
+// The GPS tab end to end: sentences from the receiver simulator over a
+// pseudo-terminal and over TCP on 127.0.0.1, what the labels and the map
+// page show afterwards, the snapshot replies as the board receives them, and
+// files the board sends.
+#include "DialogRecorder.h"
+#include "GpsTab.h"
+#include "MapPage.h"
+#include "NmeaWriter.h"
+#include "PtyPair.h"
+#include "SerialPanel.h"
+#include "myTcpServer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTextEdit>
+#include <QtEndian>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+quint16 freeTcpPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::AnyIPv4, 0);
+    return probe.serverPort();
+}
+
+const char *kRedOverlay = "var d = document.createElement('div');"
+                          "d.style.cssText = 'position:fixed;left:0;top:0;right:0;bottom:0;"
+                          "background:#ff0000;z-index:100000';"
+                          "document.body.appendChild(d); true";
+
+} // namespace
+
+class TestGpsTab : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_work;
+    PtyPair m_cable;
+    GpsTab *m_tab = nullptr;
+    QSerialPort *m_board = nullptr; // the receiver's end of the cable
+    DialogRecorder *m_dialogs = nullptr;
+
+    template <typename T> T *w(const char *name)
+    {
+        T *found = m_tab->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no widget %s", name);
+        return found;
+    }
+    QString text(const char *label) { return w<QLabel>(label)->text(); }
+    QString view() { return w<QTextEdit>("recvEdit_gps")->toPlainText(); }
+
+    bool openSerial()
+    {
+        auto *box = w<QComboBox>("gps_portBox");
+        box->setCurrentIndex(box->findText(m_cable.endA()));
+        if (box->currentIndex() < 0)
+            return false;
+        QTest::mouseClick(w<QPushButton>("openCloseButton_gps"), Qt::LeftButton);
+        return m_tab->panel()->isOpen();
+    }
+
+    quint16 listen()
+    {
+        w<QComboBox>("gps_com")->setCurrentIndex(1);
+        const quint16 port = freeTcpPort();
+        w<QSpinBox>("gps_tcp_port_s")->setValue(port);
+        QTest::mouseClick(w<QPushButton>("gps_tcp_server_link"), Qt::LeftButton);
+        return m_tab->server()->isListening() ? port : 0;
+    }
+
+    void boardWrites(const QByteArray &bytes)
+    {
+        m_board->write(bytes);
+        QVERIFY(m_board->waitForBytesWritten(3000) || m_board->bytesToWrite() == 0);
+    }
+
+    // Runs the simulator to its end; its output, or empty when it failed.
+    QString simulate(const QStringList &args, bool serial)
+    {
+        if (serial)
+            m_board->close();
+        QProcess sim;
+        sim.start(QStringLiteral(GPSSIM_PATH),
+            (serial ? QStringList {"--port", m_cable.endB()} : QStringList()) + args);
+        QEventLoop loop;
+        connect(&sim, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop,
+            &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        if (sim.state() != QProcess::NotRunning)
+            loop.exec();
+        const QString output = QString::fromUtf8(sim.readAllStandardOutput());
+        if (serial)
+            m_board->open(QIODevice::ReadWrite);
+        if (sim.state() != QProcess::NotRunning || sim.exitCode() != 0) {
+            sim.kill();
+            sim.waitForFinished();
+            qWarning() << "simulator failed:" << output << sim.readAllStandardError();
+            return QString();
+        }
+        return output;
+    }
+
+    // A script's result in the map page.
+    QVariant js(const QString &script)
+    {
+        auto result = std::make_shared<QVariant>();
+        auto done = std::make_shared<bool>(false);
+        m_tab->mapPage()->runJavaScript(script, [result, done](const QVariant &v) {
+            *result = v;
+            *done = true;
+        });
+        (void)QTest::qWaitFor([&] { return *done; }, 10000);
+        return *result;
+    }
+
+    QPointF marker()
+    {
+        const QStringList ll
+            = js("marker ? marker.getLatLng().lng + ',' + marker.getLatLng().lat : ''")
+                  .toString()
+                  .split(',');
+        return ll.size() == 2 ? QPointF(ll[0].toDouble(), ll[1].toDouble()) : QPointF();
+    }
+
+    QStringList pageCalls() { return js("marluneCalls.join('|')").toString().split('|'); }
+
+    // Reads a reply of the given size from the board's end of the cable.
+    QByteArray boardReads(qint64 size)
+    {
+        QByteArray got;
+        (void)QTest::qWaitFor(
+            [&] {
+                got += m_board->readAll();
+                return got.size() >= size;
+            },
+            15000);
+        got += m_board->readAll();
+        return got;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_work.isValid());
+        QVERIFY(QDir::setCurrent(m_work.path()));
+        QVERIFY(m_cable.start());
+        qputenv("MARLUNE_EXTRA_PORTS", m_cable.endA().toUtf8());
+    }
+
+    void init()
+    {
+        m_dialogs = new DialogRecorder;
+        m_tab = new GpsTab;
+        m_tab->resize(834, 590);
+        m_tab->show();
+        QTRY_VERIFY_WITH_TIMEOUT(m_tab->mapReady(), 30000);
+        m_board = new QSerialPort(m_cable.endB());
+        QVERIFY(m_board->open(QIODevice::ReadWrite));
+    }
+
+    void cleanup()
+    {
+        if (m_tab->panel()->isOpen())
+            QTest::mouseClick(w<QPushButton>("openCloseButton_gps"), Qt::LeftButton);
+        delete m_board;
+        delete m_tab;
+        QVERIFY2(m_dialogs->requests().isEmpty(), qPrintable(m_dialogs->texts().join('|')));
+        delete m_dialogs;
+    }
+
+    void startUpState()
+    {
+        auto *com = w<QComboBox>("gps_com");
+        QCOMPARE(com->count(), 2);
+        QCOMPARE(com->itemText(0), QString::fromUtf8("串口通信"));
+        QCOMPARE(com->itemText(1), QString::fromUtf8("TCP服务器"));
+        auto *pages = w<QStackedWidget>("gps_com_stacked");
+        QVERIFY(w<QPushButton>("openCloseButton_gps")->isVisible());
+        QCOMPARE(w<QPushButton>("openCloseButton_gps")->text(), QString::fromUtf8("打开串口"));
+        QCOMPARE(w<QComboBox>("baudRateBox_gps")->currentText(), QString("115200"));
+        QCOMPARE(w<QComboBox>("dataBitsBox_gps")->currentText(), QString("8"));
+
+        com->setCurrentIndex(1);
+        QCOMPARE(pages->currentIndex(), 1);
+        auto *link = w<QPushButton>("gps_tcp_server_link");
+        QVERIFY(link->isVisible());
+        QCOMPARE(link->text(), QString::fromUtf8("监听"));
+        QCOMPARE(w<QSpinBox>("gps_tcp_port_s")->value(), 6000);
+        QCOMPARE(w<QSpinBox>("gps_tcp_port_s")->buttonSymbols(), QAbstractSpinBox::NoButtons);
+        auto *maxnum = w<QSpinBox>("gps_tcp_link_maxnum");
+        QCOMPARE(maxnum->value(), 1);
+        QVERIFY(!maxnum->isEnabled());
+        QCOMPARE(w<QLabel>("label_58")->toolTip(), QString::fromUtf8("目前仅支持连接1个客户端"));
+
+        for (const char *name : {"label_gps_utc_data", "label_gps_utc_time", "label_gps_utc8_data",
+                 "label_gps_utc8_time"})
+            QCOMPARE(text(name), QString::fromUtf8("未知"));
+        QCOMPARE(w<QLabel>("label_longitude")->toolTip(), QString::fromUtf8("单位为度"));
+        QCOMPARE(w<QLabel>("label_48")->text(), QString::fromUtf8("北京时间:(UTC+8)"));
+        QCOMPARE(w<QWidget>("webView_gps")->geometry(), QRect(150, 280, 671, 301));
+        QCOMPARE(w<QWidget>("groupBox_14")->geometry(), QRect(150, 10, 671, 251));
+        QCOMPARE(w<QWidget>("label_gps_seed_2")->geometry(), QRect(0, 380, 131, 16));
+        QVERIFY(!w<QTextEdit>("recvEdit_gps")->isReadOnly() == false);
+    }
+
+    // A log over the cable: labels, the calls the page got, and where the
+    // marker is afterwards, at 4° E and at 87° E.
+    void serialLog_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("latText");
+        QTest::addColumn<QString>("lonText");
+        QTest::newRow("Delft, 4 degrees east") << "52.0141900,4.3630850"
+                                               << "52.01"
+                                               << "004.36";
+        QTest::newRow("Urumqi, 87 degrees east") << "43.8256000,87.6168000"
+                                                 << "43.82"
+                                                 << "087.61";
+        QTest::newRow("Valparaiso, south west") << "-33.0472000,-71.6127000"
+                                                << "-33.04"
+                                                << "-071.61";
+    }
+    void serialLog()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, latText);
+        QFETCH(QString, lonText);
+        QVERIFY(openSerial());
+        const QString out = simulate(
+            {"--hz", "20", "--count", "5", "--speed", "0", "--talker", "GN", "--move", start},
+            true);
+        QVERIFY(out.contains("moved 5 fixes"));
+        QTRY_VERIFY_WITH_TIMEOUT(text("label_latitude").startsWith(latText), 10000);
+        QVERIFY2(text("label_longitude").startsWith(lonText), qPrintable(text("label_longitude")));
+        QCOMPARE(text("label_gps_location"), QString::fromUtf8("3D定位"));
+        QCOMPARE(text("label_gps_num"), QString("08"));
+        QCOMPARE(text("label_gps_num_view"), QString("12"));
+        QCOMPARE(text("label_lgps_high"), QString::fromUtf8("50.0米"));
+        QCOMPARE(text("label_gps_utc_data"), QString::fromUtf8("2024年05月01日"));
+        QVERIFY(text("label_gps_utc8_time").startsWith(QString::fromUtf8("16时00分00.")));
+
+        const double lat = start.section(',', 0, 0).toDouble();
+        const double lon = start.section(',', 1, 1).toDouble();
+        const QString call = m_tab->scriptsRun().last();
+        QVERIFY2(call.startsWith("fixed_position("), qPrintable(call));
+        QTRY_VERIFY_WITH_TIMEOUT(pageCalls().size() >= 5, 10000);
+        const QStringList numbers
+            = pageCalls().last().section('(', 1).section(')', 0, 0).split(',');
+        QCOMPARE(numbers.size(), 2);
+        QVERIFY2(
+            qAbs(numbers[0].toDouble() - lon) < 1e-6 && qAbs(numbers[1].toDouble() - lat) < 1e-6,
+            qPrintable(pageCalls().last()));
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(marker().x() - lon) < 1e-5, 10000);
+        QVERIFY(qAbs(marker().y() - lat) < 1e-5);
+    }
+
+    void hexDisplay()
+    {
+        QVERIFY(openSerial());
+        w<QCheckBox>("checkBox_gps_re16")->setChecked(true);
+        boardWrites("$G");
+        QTRY_VERIFY(view().contains("24 47 "));
+    }
+
+    void tcpSource()
+    {
+        const quint16 port = listen();
+        QVERIFY(port);
+        QCOMPARE(w<QPushButton>("gps_tcp_server_link")->text(), QString::fromUtf8("停止"));
+        QVERIFY(!w<QComboBox>("gps_com")->isEnabled());
+        QVERIFY(view().contains(QString::fromUtf8("监听成功")));
+
+        QTcpSocket first;
+        first.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(first.waitForConnected(3000));
+        QTRY_VERIFY(
+            view().contains(QString::fromUtf8("上线通知:[127.0.0.1:%1]").arg(first.localPort())));
+
+        // One client at a time: the second is closed and never announced.
+        QTcpSocket second;
+        second.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(second.waitForConnected(3000));
+        const QString secondPort = QString::number(second.localPort());
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QAbstractSocket::UnconnectedState, 5000);
+        QVERIFY(!view().contains(secondPort));
+
+        // A peer's text is text, never markup; checked labels stay plain.
+        w<QCheckBox>("checkBox_gps_re16")->setChecked(true);
+        first.write("<b>bold</b>\r\n$GPGGA,,,,,,1,<i>5</i>,,1,M*00\r\n");
+        QTRY_VERIFY(view().contains("<b>bold</b>"));
+        QCOMPARE(text("label_gps_num"), QString("<i>5</i>"));
+        QCOMPARE(w<QLabel>("label_gps_num")->textFormat(), Qt::PlainText);
+
+        // A client that leaves takes its unfinished sentence with it.
+        first.write("$GPGSV,1,1,");
+        QTRY_VERIFY(m_tab->parser().buffered() >= 11);
+        first.disconnectFromHost();
+        QTRY_VERIFY(view().contains(QString::fromUtf8("下线通知")));
+        QCOMPARE(m_tab->parser().buffered(), qsizetype(0));
+
+        const QString out = simulate({"--tcp", QStringLiteral("127.0.0.1:%1").arg(port), "--count",
+                                         "3", "--hz", "20", "--move", "39.9687233,116.3427966"},
+            false);
+        QVERIFY(out.contains("moved 3 fixes"));
+        QTRY_VERIFY(text("label_latitude").startsWith("39.96"));
+        QCOMPARE(text("label_gps_num_view"), QString("12"));
+
+        QTest::mouseClick(w<QPushButton>("gps_tcp_server_link"), Qt::LeftButton);
+        QVERIFY(!m_tab->server()->isListening());
+        QVERIFY(view().contains(QString::fromUtf8("停止监听成功")));
+        QVERIFY(w<QComboBox>("gps_com")->isEnabled());
+    }
+
+    void listenFailure()
+    {
+        QTcpServer other;
+        QVERIFY(other.listen(QHostAddress::AnyIPv4, 0));
+        w<QComboBox>("gps_com")->setCurrentIndex(1);
+        w<QSpinBox>("gps_tcp_port_s")->setValue(other.serverPort());
+        QTest::mouseClick(w<QPushButton>("gps_tcp_server_link"), Qt::LeftButton);
+        QCOMPARE(w<QPushButton>("gps_tcp_server_link")->text(), QString::fromUtf8("监听"));
+        QVERIFY(view().contains(QString::fromUtf8("监听失败")));
+        QVERIFY(w<QComboBox>("gps_com")->isEnabled());
+    }
+
+    // KZSET then KZLOC over the cable: the board receives the map's centre
+    // as RGB565, byte for byte.
+    void rgb565Reply()
+    {
+        QVERIFY(openSerial());
+        QCOMPARE(js(kRedOverlay).toBool(), true);
+        boardWrites(NmeaWriter::sentence("KZSET,15,N,RGB565,320,240")
+            + NmeaWriter::sentence("KZLOC,5200.8514,N,00421.7851,E"));
+        const QByteArray reply = boardReads(7 + 320 * 240 * 2 + 2);
+        QCOMPARE(reply.size(), 7 + 153600 + 2);
+        QCOMPARE(reply.left(7).toHex(' '), QByteArray("24 02 fd 00 58 02 00"));
+        QCOMPARE(reply.right(2).toHex(' '), QByteArray("fd 02"));
+        QCOMPARE(reply.mid(7, 2).toHex(' '), QByteArray("00 f8")); // top left: pure red
+        // The logo sits at the bottom left; the last pixel is still red.
+        QCOMPARE(reply.mid(7 + 153600 - 2, 2).toHex(' '), QByteArray("00 f8"));
+        QVERIFY(reply.mid(7 + (230 * 320 + 3) * 2, 2) != QByteArray("\x00\xf8", 2));
+        QCOMPARE(m_tab->scriptsRun().mid(m_tab->scriptsRun().size() - 3),
+            QStringList({"my_setzoom(15);", "my_setMapType(BMAP_NORMAL_MAP);",
+                "fixed_position(4.3630850,52.0141900);"}));
+        QTRY_VERIFY(qAbs(marker().x() - 4.3630850) < 1e-7);
+        QVERIFY(qAbs(marker().y() - 52.0141900) < 1e-7);
+    }
+
+    // The simulator asks over TCP, for a JPEG and then a small RGB565 picture.
+    void repliesOverTcp()
+    {
+        const quint16 port = listen();
+        QVERIFY(port);
+        QCOMPARE(js(kRedOverlay).toBool(), true);
+        const QString out = simulate(
+            {"--tcp", QStringLiteral("127.0.0.1:%1").arg(port), "--send", "KZSET,12,S,JPG,200,100",
+                "--send", "KZLOC,4349.5360,N,08737.0080,E", "--reply", "--send",
+                "KZSET,,,RGB565,100,40", "--send", "KZLOC,4349.5360,N,08737.0080,E", "--reply"},
+            false);
+        QVERIFY2(out.contains("reply JPG 200x100"), qPrintable(out));
+        QVERIFY2(
+            out.contains("reply RGB565 100x40 8009 bytes, first pixel 00 F8 ok"), qPrintable(out));
+        QVERIFY(QFileInfo(m_work.filePath("save.jpg")).size() > 0);
+        QVERIFY(pageCalls().contains("my_setMapType(hybrid)"));
+        QVERIFY(pageCalls().contains("fixed_position(87.6168,43.8256)"));
+        QCOMPARE(m_tab->repliesSent(), quint64(2));
+    }
+
+    // A file between sentences arrives whole, zero bytes and all, and the
+    // sentences after it still count.
+    void fileTransfer()
+    {
+        QVERIFY(openSerial());
+        QByteArray data;
+        for (int i = 0; i < 100000; ++i)
+            data.append(char(i * 7 % 256));
+        data.replace(500, 20, "$GPGSV,1,1,99*00\r\n\0*");
+        boardWrites(NmeaWriter::sentence("GPGSV,1,1,03") + NmeaWriter::file("logs/track.bin", data)
+            + NmeaWriter::sentence("GPGSV,1,1,07"));
+        QTRY_COMPARE_WITH_TIMEOUT(text("label_gps_num_view"), QString("07"), 15000);
+        QFile got(m_work.filePath("received_files/logs/track.bin"));
+        QVERIFY(got.open(QIODevice::ReadOnly));
+        QCOMPARE(got.readAll(), data);
+        QVERIFY(view().contains(QString::fromUtf8("已接收文件")));
+
+        // A name outside the folder is refused, and its data skipped.
+        boardWrites(NmeaWriter::file("../escape.txt", "$GPGSV,1,1,55*")
+            + NmeaWriter::sentence("GPGSV,1,1,08"));
+        QTRY_COMPARE(text("label_gps_num_view"), QString("08"));
+        QVERIFY(view().contains(QString::fromUtf8("“../escape.txt”不被接受")));
+        QVERIFY(!QFile::exists(m_work.filePath("escape.txt")));
+    }
+
+    // A transfer that stops halfway is given up: at once when the client
+    // leaves, after ten silent seconds on the cable.
+    void fileGivenUp()
+    {
+        const quint16 port = listen();
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(client.waitForConnected(3000));
+        client.write(NmeaWriter::file("half.bin", QByteArray(1000, 'x')).left(600));
+        QTRY_VERIFY(m_tab->parser().receivingFile());
+        client.disconnectFromHost();
+        QTRY_VERIFY(view().contains(QString::fromUtf8("half.bin 未接收完整")));
+        QVERIFY(!QFile::exists(m_work.filePath("received_files/half.bin")));
+        QTest::mouseClick(w<QPushButton>("gps_tcp_server_link"), Qt::LeftButton);
+        w<QComboBox>("gps_com")->setCurrentIndex(0);
+
+        QVERIFY(openSerial());
+        boardWrites(NmeaWriter::file("slow.bin", QByteArray(1000, 'x')).left(600));
+        QTRY_VERIFY(m_tab->parser().receivingFile());
+        QTRY_VERIFY_WITH_TIMEOUT(view().contains(QString::fromUtf8("10 秒内没有收到数据")), 20000);
+        boardWrites(NmeaWriter::sentence("GPGSV,1,1,09"));
+        QTRY_COMPARE(text("label_gps_num_view"), QString("09"));
+        QVERIFY(!QFile::exists(m_work.filePath("received_files/slow.bin")));
+    }
+
+    // KZPLO's three calls a second apart hold back the sentences after it.
+    void pausesKeepOrder()
+    {
+        QVERIFY(openSerial());
+        boardWrites(NmeaWriter::sentence("KZPLO,3958.1234,N,11620.5678,E")
+            + NmeaWriter::sentence("GPGSV,1,1,10"));
+        QTRY_VERIFY(m_tab->pendingSteps() > 0);
+        QVERIFY(text("label_gps_num_view") != "10");
+        QTRY_COMPARE_WITH_TIMEOUT(text("label_gps_num_view"), QString("10"), 15000);
+        QCOMPARE(m_tab->scriptsRun().filter("fixed_position(116.3427966,39.9687233);").size(), 3);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // The map's web view shares GL contexts with the widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestGpsTab test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_gpstab.moc"

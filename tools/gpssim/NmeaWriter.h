@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// Sentences as a GPS receiver or a board writes them, for the simulator,
+// the tests and the benchmarks.
+namespace NmeaWriter {
+
+// "$" body "*" checksum CR LF.
+QByteArray sentence(const QByteArray &body);
+
+// ddmm.mmmmm,N (latitude) or dddmm.mmmmm,E (longitude), hemisphere from
+// the sign.
+QByteArray latitude(double degrees);
+QByteArray longitude(double degrees);
+
+struct Fix {
+    double lat = 39.9687233;
+    double lon = 116.3427966;
+    double speed = 0; // m/s
+    double course = 0; // degrees from north
+    double altitude = 50;
+    int used = 8;
+    int inView = 12;
+    QDateTime utc = QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC);
+};
+
+// One second's sentences: RMC, VTG, GGA, GSA and GSV, with this talker.
+QByteArray epoch(const Fix &fix, const QByteArray &talker = "GP");
+
+// The fix after moving for dt seconds at its speed and course.
+Fix moved(const Fix &fix, double dt);
+
+// A board's file: "$KZFLE,size,name*" and then the bytes themselves.
+QByteArray file(const QString &name, const QByteArray &data);
+
+} // namespace NmeaWriter

@@ -1,0 +1,292 @@
+// A GPS receiver or board for the GPS tab: replays an NMEA log or makes a
+// moving fix, sends the board's sentences and files, and reads back and
+// checks the map snapshots the tab replies with.
+#include "Conversions.h"
+#include "NmeaWriter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSerialPort>
+#include <QTcpSocket>
+#include <QTextStream>
+#include <QThread>
+#include <QtEndian>
+#include <cstdio>
+
+namespace {
+
+const char *kUsage = R"(usage: marlune-gpssim (--port DEVICE [--baud N] | --tcp HOST:PORT) STEP...
+
+Steps run in the order given:
+  --replay FILE        send the lines of an NMEA log, --hz lines a second
+  --move LAT,LON       a moving fix from there: RMC, VTG, GGA, GSA, GSV, --hz
+                       fixes a second, --count fixes, --speed m/s, --course deg
+  --send BODY          one sentence, e.g. --send KZSET,15,N,RGB565,160,120
+                       (adds "$", the checksum and CR LF)
+  --file PATH          send a file with KZFLE (named --as NAME, else its name)
+  --reply              read the snapshot reply to the last KZLOC and check it
+                       against the last KZSET sent (default RGB565 320x240)
+  --save-reply PATH    write the last reply's picture (PNG, or the JPEG itself)
+  --sleep MS           wait
+Settings, for the steps after them:
+  --hz N (10)  --count N (10)  --speed M/S (10)  --course DEG (45)
+  --talker XX (GP)  --as NAME  --timeout MS (10000, for --reply)
+Prints one line per step; exits 1 when a reply is wrong or missing.
+)";
+
+struct Settings {
+    double hz = 10;
+    int count = 10;
+    double speed = 10;
+    double course = 45;
+    QByteArray talker = "GP";
+    QString as;
+    int timeoutMs = 10000;
+    // What the board asked for.
+    bool jpg = false;
+    int w = 320, h = 240;
+};
+
+QTextStream out(stdout);
+
+int fail(const QString &text)
+{
+    out << "error: " << text << Qt::endl;
+    return 1;
+}
+
+class Link {
+public:
+    QIODevice *dev = nullptr;
+    QSerialPort serial;
+    QTcpSocket tcp;
+
+    bool write(const QByteArray &bytes)
+    {
+        if (dev->write(bytes) != bytes.size())
+            return false;
+        while (dev->bytesToWrite() > 0) {
+            if (!dev->waitForBytesWritten(5000))
+                return false;
+        }
+        return true;
+    }
+
+    // Reads until done() says the bytes are complete, or the time is up.
+    template <typename Done> QByteArray readUntil(Done done, int timeoutMs)
+    {
+        QByteArray got;
+        QElapsedTimer clock;
+        clock.start();
+        while (!done(got) && clock.elapsed() < timeoutMs) {
+            if (dev->bytesAvailable() > 0 || dev->waitForReadyRead(50))
+                got += dev->readAll();
+            if (dev == &tcp && tcp.state() != QAbstractSocket::ConnectedState
+                && !tcp.bytesAvailable())
+                break;
+        }
+        return got;
+    }
+};
+
+void applyKzset(Settings &s, const QByteArray &body)
+{
+    const QList<QByteArray> f = body.split(',');
+    if (f.size() < 6 || f.at(0) != "KZSET")
+        return;
+    if (f.at(3) == "JPG")
+        s.jpg = true;
+    else if (f.at(3) == "RGB565")
+        s.jpg = false;
+    if (f.at(4).toInt() > 0 && f.at(4).toInt() <= 2048)
+        s.w = f.at(4).toInt();
+    if (f.at(5).toInt() > 0 && f.at(5).toInt() <= 2048)
+        s.h = f.at(5).toInt();
+}
+
+// Reads one reply and checks its frame; the picture goes to *picture.
+int readReply(Link &link, const Settings &s, QByteArray *picture)
+{
+    static const QByteArray head("\x24\x02\xFD", 3), tail("\xFD\x02", 2);
+    const qint64 rgbSize = 7 + qint64(s.w) * s.h * 2 + 2;
+    const QByteArray reply = link.readUntil(
+        [&](const QByteArray &got) {
+            if (got.size() < 7)
+                return false;
+            if (!got.startsWith(head))
+                return true;
+            return s.jpg ? got.contains(QByteArray("\xFF\xD9", 2) + tail) : got.size() >= rgbSize;
+        },
+        s.timeoutMs);
+    if (reply.size() < 9 || !reply.startsWith(head))
+        return fail(QStringLiteral("no reply (%1 bytes)").arg(reply.size()));
+    const quint32 length = qFromLittleEndian<quint32>(reply.constData() + 3);
+    if (!reply.endsWith(tail))
+        return fail(QStringLiteral("reply of %1 bytes does not end with FD 02").arg(reply.size()));
+    *picture = reply.mid(7, reply.size() - 9);
+    if (s.jpg) {
+        if (length != 0 || !picture->startsWith("\xFF\xD8") || !picture->endsWith("\xFF\xD9"))
+            return fail(QStringLiteral("JPG reply: length %1, not a JPEG").arg(length));
+        const QImage image = QImage::fromData(*picture, "JPG");
+        out << "reply JPG " << image.width() << 'x' << image.height() << ' ' << reply.size()
+            << " bytes ok" << Qt::endl;
+        return 0;
+    }
+    if (reply.size() != rgbSize || length != quint32(s.w * s.h * 2))
+        return fail(QStringLiteral("RGB565 reply: %1 bytes, length field %2, wanted %3x%4")
+                        .arg(reply.size())
+                        .arg(length)
+                        .arg(s.w)
+                        .arg(s.h));
+    out << "reply RGB565 " << s.w << 'x' << s.h << ' ' << reply.size() << " bytes, first pixel "
+        << picture->left(2).toHex(' ').toUpper() << " ok" << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.size() < 3 || args.contains(QStringLiteral("--help"))) {
+        fputs(kUsage, stderr);
+        return 2;
+    }
+
+    Link link;
+    const QString kind = args.takeFirst();
+    const QString where = args.takeFirst();
+    if (kind == QLatin1String("--port")) {
+        int baud = 115200;
+        if (args.size() >= 2 && args.first() == QLatin1String("--baud")) {
+            args.takeFirst();
+            baud = args.takeFirst().toInt();
+        }
+        link.serial.setPortName(where);
+        link.serial.setBaudRate(baud);
+        if (!link.serial.open(QIODevice::ReadWrite)) {
+            out << "cannot open " << where << ": " << link.serial.errorString() << Qt::endl;
+            return 2;
+        }
+        link.dev = &link.serial;
+    } else if (kind == QLatin1String("--tcp")) {
+        const int colon = where.lastIndexOf(QLatin1Char(':'));
+        link.tcp.connectToHost(where.left(colon), quint16(where.mid(colon + 1).toUInt()));
+        if (!link.tcp.waitForConnected(5000)) {
+            out << "cannot connect to " << where << ": " << link.tcp.errorString() << Qt::endl;
+            return 2;
+        }
+        link.dev = &link.tcp;
+    } else {
+        fputs(kUsage, stderr);
+        return 2;
+    }
+
+    Settings s;
+    QByteArray lastPicture;
+    bool lastJpg = false;
+    int lastW = 0, lastH = 0;
+    while (!args.isEmpty()) {
+        const QString opt = args.takeFirst();
+        if (args.isEmpty() && opt != QLatin1String("--reply")) {
+            fputs(kUsage, stderr);
+            return 2;
+        }
+        if (opt == QLatin1String("--reply")) {
+            if (readReply(link, s, &lastPicture) != 0)
+                return 1;
+            lastJpg = s.jpg;
+            lastW = s.w;
+            lastH = s.h;
+            continue;
+        }
+        const QString value = args.takeFirst();
+        if (opt == QLatin1String("--hz")) {
+            s.hz = qMax(0.1, value.toDouble());
+        } else if (opt == QLatin1String("--count")) {
+            s.count = value.toInt();
+        } else if (opt == QLatin1String("--speed")) {
+            s.speed = value.toDouble();
+        } else if (opt == QLatin1String("--course")) {
+            s.course = value.toDouble();
+        } else if (opt == QLatin1String("--talker")) {
+            s.talker = value.toLatin1().left(2);
+        } else if (opt == QLatin1String("--as")) {
+            s.as = value;
+        } else if (opt == QLatin1String("--timeout")) {
+            s.timeoutMs = value.toInt();
+        } else if (opt == QLatin1String("--sleep")) {
+            QThread::msleep(value.toULong());
+        } else if (opt == QLatin1String("--send")) {
+            const QByteArray body = text_to_bytes(value);
+            applyKzset(s, body);
+            if (!link.write(NmeaWriter::sentence(body)))
+                return fail(QStringLiteral("write failed"));
+            out << "sent " << value << Qt::endl;
+        } else if (opt == QLatin1String("--file")) {
+            QFile f(value);
+            if (!f.open(QIODevice::ReadOnly))
+                return fail(QStringLiteral("cannot read %1").arg(value));
+            const QString name = s.as.isEmpty() ? QFileInfo(value).fileName() : s.as;
+            const QByteArray data = f.readAll();
+            if (!link.write(NmeaWriter::file(name, data)))
+                return fail(QStringLiteral("write failed"));
+            out << "sent file " << name << ' ' << data.size() << " bytes" << Qt::endl;
+        } else if (opt == QLatin1String("--replay")) {
+            QFile f(value);
+            if (!f.open(QIODevice::ReadOnly))
+                return fail(QStringLiteral("cannot read %1").arg(value));
+            int lines = 0;
+            while (!f.atEnd()) {
+                QByteArray line = f.readLine().trimmed();
+                if (line.isEmpty())
+                    continue;
+                if (!link.write(line + "\r\n"))
+                    return fail(QStringLiteral("write failed"));
+                ++lines;
+                QThread::msleep(ulong(1000 / s.hz));
+            }
+            out << "replayed " << lines << " lines" << Qt::endl;
+        } else if (opt == QLatin1String("--move")) {
+            NmeaWriter::Fix fix;
+            fix.lat = value.section(QLatin1Char(','), 0, 0).toDouble();
+            fix.lon = value.section(QLatin1Char(','), 1, 1).toDouble();
+            fix.speed = s.speed;
+            fix.course = s.course;
+            for (int i = 0; i < s.count; ++i) {
+                if (!link.write(NmeaWriter::epoch(fix, s.talker)))
+                    return fail(QStringLiteral("write failed"));
+                if (i + 1 < s.count) {
+                    QThread::msleep(ulong(1000 / s.hz));
+                    fix = NmeaWriter::moved(fix, 1 / s.hz);
+                }
+            }
+            out << "moved " << s.count << " fixes to " << QString::number(fix.lat, 'f', 7) << ','
+                << QString::number(fix.lon, 'f', 7) << Qt::endl;
+        } else if (opt == QLatin1String("--save-reply")) {
+            if (lastPicture.isEmpty())
+                return fail(QStringLiteral("no reply to save"));
+            QFile f(value);
+            bool ok = false;
+            if (lastJpg) {
+                ok = f.open(QIODevice::WriteOnly) && f.write(lastPicture) == lastPicture.size();
+            } else {
+                const QImage image(reinterpret_cast<const uchar *>(lastPicture.constData()), lastW,
+                    lastH, lastW * 2, QImage::Format_RGB16);
+                ok = image.save(value, "PNG");
+            }
+            if (!ok)
+                return fail(QStringLiteral("cannot write %1").arg(value));
+            out << "saved " << value << Qt::endl;
+        } else {
+            fputs(kUsage, stderr);
+            return 2;
+        }
+    }
+    link.dev->close();
+    return 0;
+}
