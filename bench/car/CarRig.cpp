@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QProcess>
 #include <QPushButton>
@@ -20,6 +21,8 @@ CarRig::CarRig()
         return;
     }
     qputenv("MARLUNE_EXTRA_PORTS", m_cable.endA().toUtf8());
+    // A settings file left from another run must not change the rig's setup.
+    QDir::setCurrent(m_cable.dir());
     m_window = new MainWindow;
     m_window->setWindowTitle(MainWindow::appTitle());
     m_tab = m_window->findChild<CarTab *>(QStringLiteral("car_tab"));

@@ -4,12 +4,14 @@
 #include "GpsTab.h"
 #include "NetTab.h"
 #include "SerialPanel.h"
+#include "SoftCfgWidgets.h"
 #include "TerminalTab.h"
 #include "ToolTab.h"
 #include "TutorialTab.h"
 #include "Updater.h"
 #include "ui_MainWindow.h"
 
+#include <QDebug>
 #include <QTimer>
 
 MainWindow::MainWindow(QWidget *parent, Updater *updates)
@@ -36,6 +38,7 @@ MainWindow::MainWindow(QWidget *parent, Updater *updates)
 
     if (updates)
         updates->start();
+    soft_cfg_read();
 
     scan_timer = new QTimer(this);
     connect(scan_timer, &QTimer::timeout, this, &MainWindow::com_scan);
@@ -44,6 +47,7 @@ MainWindow::MainWindow(QWidget *parent, Updater *updates)
 
 MainWindow::~MainWindow()
 {
+    soft_cfg_write();
     delete ui;
 }
 
@@ -69,4 +73,27 @@ void MainWindow::com_scan()
         panel->scan(ports, changed);
     for (ToolTab *tab : qAsConst(m_tabs))
         tab->secondTick();
+}
+
+void MainWindow::soft_cfg_read()
+{
+    const auto data = SoftCfg::readFile(QStringLiteral("soft_cfg.bin"));
+    if (!data)
+        qDebug() << tr("FileRead 打开文件失败");
+    for (int i = 0; i < 6; ++i)
+        tab_pages[i] = ui->tabWidget_main->widget(i);
+    const auto cfg = data ? SoftCfg::decode(*data) : std::nullopt;
+    if (!cfg)
+        return;
+    m_softCfg = *cfg;
+    SoftCfgWidgets::apply(*cfg, this, ui->tabWidget_main, tab_pages);
+}
+
+void MainWindow::soft_cfg_write()
+{
+    const auto cfg = SoftCfgWidgets::collect(m_softCfg, this, ui->tabWidget_main, tab_pages);
+    if (!cfg)
+        return;
+    if (!SoftCfg::writeFile(QStringLiteral("soft_cfg.bin"), cfg->encode()))
+        qDebug() << tr("FileWrite 打开文件失败");
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "PortEnumerator.h"
+#include "SoftCfg.h"
 
 #include <QList>
 #include <QMainWindow>
+
+#include <array>
 
 class QTimer;
 class SerialPanel;
@@ -30,10 +33,16 @@ public slots:
 
 private:
     void addPage(ToolTab *page, const char *objectName, const QString &text);
+    // The settings file "soft_cfg.bin" in the working directory: read once
+    // the tabs are set up, written when the window goes.
+    void soft_cfg_read();
+    void soft_cfg_write();
 
     Ui::MainWindow *ui;
     QList<ToolTab *> m_tabs;
     QList<SerialPanel *> m_panels;
     QList<PortInfo> m_portSnapshot;
     QTimer *scan_timer;
+    std::array<QWidget *, 6> tab_pages {}; // the main tabs in creation order
+    SoftCfg m_softCfg; // as read; fields without a widget are written back unchanged
 };

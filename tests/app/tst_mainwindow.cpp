@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 
+#include <QDir>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestMainWindow : public QObject
@@ -9,6 +11,9 @@ class TestMainWindow : public QObject
 private slots:
     void windowShape()
     {
+        // No settings file: the form's own state.
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
         MainWindow w;
         w.setWindowTitle(MainWindow::appTitle());
         QCOMPARE(w.windowTitle(), QString::fromUtf8("Marlune多功能调试助手V1.1.5"));

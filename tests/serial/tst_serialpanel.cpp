@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTabWidget>
@@ -56,6 +57,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_cable.start());
+        // The window keeps its settings file in the working directory.
+        QVERIFY(QDir::setCurrent(m_cable.dir()));
         qputenv("MARLUNE_EXTRA_PORTS",
                 (m_cable.endA() + ':' + m_other.endA() + ":/nonexistent/ttyZ").toUtf8());
     }

@@ -1,0 +1,248 @@
+#include "MainWindow.h"
+#include "SerialPanel.h"
+#include "SoftCfg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QSerialPort>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QStringList creationOrder {"uart_tab", "car_tab", "gsm_tab", "gps_tab", "net_tab", "tab"};
+
+QStringList comboNames()
+{
+    QStringList names;
+    for (const char *tab : {"uart", "car"})
+        for (const char *box : {"baudRateBox", "dataBitsBox", "parityBox", "stopBitsBox"})
+            names << QString("%1_%2").arg(tab, box);
+    return names + QStringList {"car_imgBox", "car_ccd_num", "car_ware_type"};
+}
+const QStringList spinNames {"car_ware_num", "car_img_w", "car_img_h"};
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+// The settings file as the user meets it: choices made in one run are there
+// in the next, read from and written to the working directory.
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MainWindow> m_window;
+
+    void start() { m_window = std::make_unique<MainWindow>(); }
+    void stop() { m_window.reset(); }
+    template <typename W> W *w(const QString &name)
+    {
+        W *found = m_window->findChild<W *>(name);
+        if (!found)
+            qFatal("no widget %s", qPrintable(name));
+        return found;
+    }
+    QTabWidget *tabs() { return w<QTabWidget>("tabWidget_main"); }
+    QStringList order()
+    {
+        QStringList names;
+        for (int i = 0; i < tabs()->count(); ++i)
+            names << tabs()->widget(i)->objectName();
+        return names;
+    }
+    QString file() const { return m_dir->filePath("soft_cfg.bin"); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+    }
+    void cleanup() { stop(); }
+
+    void firstRunKeepsTheDefaultsAndWrites()
+    {
+        start();
+        QCOMPARE(order(), creationOrder);
+        QCOMPARE(tabs()->currentIndex(), 1);
+        QCOMPARE(w<QComboBox>("uart_baudRateBox")->currentText(), QString("115200"));
+        QCOMPARE(w<QSpinBox>("car_ware_num")->value(), 8);
+        stop();
+        const auto cfg = SoftCfg::decode(readFile(file()));
+        QVERIFY(cfg);
+        QCOMPARE(cfg->tabOrder, (std::array<quint8, 6> {0, 1, 2, 3, 4, 5}));
+        QCOMPARE(cfg->currentTab, quint8(1));
+    }
+
+    void everyStoredWidgetSurvivesARestart()
+    {
+        start();
+        QMap<QString, int> indexes, values;
+        for (const QString &name : comboNames()) {
+            auto *box = w<QComboBox>(name);
+            indexes[name] = (box->currentIndex() + 1) % box->count();
+            box->setCurrentIndex(indexes[name]);
+        }
+        for (const QString &name : spinNames) {
+            auto *spin = w<QSpinBox>(name);
+            values[name] = spin->value() > spin->minimum() ? spin->minimum() : spin->minimum() + 1;
+            spin->setValue(values[name]);
+        }
+        QStringList names;
+        QList<bool> checked;
+        for (int k = 1; k <= 8; ++k) {
+            auto *check = w<QCheckBox>(QString("car_wave%1_chk").arg(k));
+            check->setChecked(k % 3 == 0);
+            checked << check->isChecked();
+            names << QString::fromUtf8("通道%1速度").arg(k);
+        }
+        names[4] = "0123456789abcdefghijklmnopqrstuvwxyzABCD"; // 40 characters
+        names[5] = QString::fromUtf8("左轮速度左轮速度左轮速度左轮速度左轮速度"); // 40 bytes
+        names[6] = QString();
+        for (int k = 1; k <= 8; ++k)
+            w<QLineEdit>(QString("car_wave%1").arg(k))->setText(names[k - 1]);
+        // The GSM tab dragged to the front, the network tab shown.
+        tabs()->tabBar()->moveTab(2, 0);
+        tabs()->setCurrentWidget(w<QWidget>("net_tab"));
+        stop();
+
+        start();
+        QCOMPARE(
+            order(), QStringList({"gsm_tab", "uart_tab", "car_tab", "gps_tab", "net_tab", "tab"}));
+        QCOMPARE(tabs()->tabText(0), QString::fromUtf8("GSM调试助手"));
+        QCOMPARE(tabs()->currentWidget()->objectName(), QString("net_tab"));
+        for (const QString &name : comboNames())
+            QVERIFY2(w<QComboBox>(name)->currentIndex() == indexes[name], qPrintable(name));
+        for (const QString &name : spinNames)
+            QVERIFY2(w<QSpinBox>(name)->value() == values[name], qPrintable(name));
+        names[4] = names[4].left(31);
+        names[5] = names[5].left(15);
+        for (int k = 1; k <= 8; ++k) {
+            QCOMPARE(w<QCheckBox>(QString("car_wave%1_chk").arg(k))->isChecked(), checked[k - 1]);
+            QCOMPARE(w<QLineEdit>(QString("car_wave%1").arg(k))->text(), names[k - 1]);
+        }
+        // The restored choices reached the closed ports through the boxes' signals.
+        for (const char *tab : {"uart_tab", "car_tab"}) {
+            const QString prefix = QString(tab).section('_', 0, 0);
+            auto *panel = w<QWidget>(tab)->findChild<SerialPanel *>();
+            QVERIFY(panel);
+            QCOMPARE(panel->port()->baudRate(),
+                w<QComboBox>(prefix + "_baudRateBox")->currentData().toInt());
+        }
+    }
+
+    void otherFilesAreIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        SoftCfg cfg;
+        cfg.currentTab = 4;
+        cfg.tabOrder = {5, 4, 3, 2, 1, 0};
+        const QByteArray good = cfg.encode();
+        QTest::newRow("331 bytes") << good.left(331);
+        QTest::newRow("333 bytes") << good + '\0';
+        QTest::newRow("format number big-endian") << QByteArray::fromHex("00000073") + good.mid(4);
+        QTest::newRow("format number 114") << QByteArray::fromHex("72000000") + good.mid(4);
+    }
+    void otherFilesAreIgnored()
+    {
+        QFETCH(QByteArray, bytes);
+        writeFile(file(), bytes);
+        start();
+        QCOMPARE(order(), creationOrder);
+        QCOMPARE(tabs()->currentIndex(), 1);
+        stop();
+        QCOMPARE(readFile(file()).size(), 332);
+    }
+
+    // A tab order that is not one of the six pages each once is not applied;
+    // the rest of the record is.
+    void invalidTabOrderIsSkipped()
+    {
+        SoftCfg cfg;
+        cfg.tabOrder = {2, 2, 0, 1, 3, 4};
+        cfg.currentTab = 4;
+        cfg.carWareNum = 3;
+        writeFile(file(), cfg.encode());
+        start();
+        QCOMPARE(order(), creationOrder);
+        QCOMPARE(tabs()->currentIndex(), 4);
+        QCOMPARE(w<QSpinBox>("car_ware_num")->value(), 3);
+    }
+
+    // Whatever a file of the right size holds, the window starts with its
+    // six pages and only ever shows them in a permuted order.
+    void randomFiles()
+    {
+        QRandomGenerator random(1216);
+        for (int n = 0; n < 12; ++n) {
+            QByteArray bytes(332, '\0');
+            for (char &c : bytes)
+                c = char(random.bounded(256));
+            bytes.replace(0, 4, QByteArray::fromHex("73000000"));
+            if (n % 3 == 0)
+                bytes.replace(12, 6, QByteArray::fromHex("030500010204"));
+            writeFile(file(), bytes);
+            const auto cfg = SoftCfg::decode(bytes);
+            start();
+            QStringList expected = creationOrder;
+            if (cfg->tabOrderIsPermutation()) {
+                for (int p = 0; p < 6; ++p)
+                    expected[p] = creationOrder.at(cfg->tabOrder[p]);
+            }
+            QCOMPARE(order(), expected);
+            stop();
+            QVERIFY(SoftCfg::decode(readFile(file())));
+        }
+    }
+
+    void eachWorkingDirectoryHasItsOwnFile()
+    {
+        SoftCfg cfg;
+        cfg.currentTab = 4;
+        writeFile(file(), cfg.encode());
+        const QByteArray first = readFile(file());
+        QTemporaryDir other;
+        QVERIFY(QDir::setCurrent(other.path()));
+        start();
+        QCOMPARE(tabs()->currentIndex(), 1);
+        tabs()->setCurrentIndex(3);
+        stop();
+        QCOMPARE(readFile(file()), first);
+        QCOMPARE(SoftCfg::decode(readFile(other.filePath("soft_cfg.bin")))->currentTab, quint8(3));
+
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        start();
+        QCOMPARE(tabs()->currentIndex(), 4);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestSettingsFile test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settingsfile.moc"
