@@ -1,3 +1,4 @@
+#include "CIPLineEdit.h"
 #include "MainWindow.h"
 #include "SerialPanel.h"
 #include "SoftCfg.h"
@@ -150,6 +151,55 @@ private slots:
             QCOMPARE(panel->port()->baudRate(),
                 w<QComboBox>(prefix + "_baudRateBox")->currentData().toInt());
         }
+    }
+
+    void gsmLinkSettingsSurviveARestart()
+    {
+        start();
+        if (!m_window->findChild<QComboBox *>("gsm_baudRateBox"))
+            QSKIP("the GSM tab is not built yet");
+        QMap<QString, int> indexes;
+        for (const char *box : {"baudRateBox", "dataBitsBox", "parityBox", "stopBitsBox"}) {
+            auto *combo = w<QComboBox>(QString("gsm_%1").arg(box));
+            indexes[combo->objectName()] = (combo->currentIndex() + 1) % combo->count();
+            combo->setCurrentIndex(indexes[combo->objectName()]);
+        }
+        w<QSpinBox>("gsm_lipport")->setValue(4321);
+        w<QSpinBox>("gsm_ipport")->setValue(9876);
+        w<CIPLineEdit>("gsm_IP")->setText("10.20.30.40");
+        stop();
+
+        start();
+        for (auto it = indexes.cbegin(); it != indexes.cend(); ++it)
+            QVERIFY2(w<QComboBox>(it.key())->currentIndex() == it.value(), qPrintable(it.key()));
+        QCOMPARE(w<QSpinBox>("gsm_lipport")->value(), 4321);
+        QCOMPARE(w<QSpinBox>("gsm_ipport")->value(), 9876);
+        QCOMPARE(w<CIPLineEdit>("gsm_IP")->text(), QString("10.20.30.40"));
+        auto *panel = w<QWidget>("gsm_tab")->findChild<SerialPanel *>();
+        QVERIFY(panel);
+        QCOMPARE(panel->port()->baudRate(), w<QComboBox>("gsm_baudRateBox")->currentData().toInt());
+    }
+
+    // A field whose widget this build does not have is written back as it
+    // was read, never lost.
+    void fieldsWithoutAWidgetPassThrough()
+    {
+        SoftCfg cfg;
+        cfg.gsm = {3, 1, 2, 1};
+        cfg.gsmLocalPort = 4321;
+        cfg.gsmPort = 9876;
+        cfg.gsmIp = "10.20.30.40";
+        writeFile(file(), cfg.encode());
+        start();
+        if (m_window->findChild<QComboBox *>("gsm_baudRateBox"))
+            QSKIP("every field has its widget");
+        stop();
+        const auto back = SoftCfg::decode(readFile(file()));
+        QVERIFY(back);
+        QCOMPARE(back->gsm, cfg.gsm);
+        QCOMPARE(back->gsmLocalPort, 4321);
+        QCOMPARE(back->gsmPort, 9876);
+        QCOMPARE(back->gsmIp, QString("10.20.30.40"));
     }
 
     void otherFilesAreIgnored_data()
