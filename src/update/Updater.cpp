@@ -14,6 +14,8 @@
 #include <QTime>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 // No file of ours comes near this; a larger body is not an update.
