@@ -31,8 +31,12 @@ Steps run in the order given:
                        against the last KZSET sent (default RGB565 320x240)
   --save-reply PATH    write the last reply's picture (PNG, or the JPEG itself)
   --sleep MS           wait
+  --stream SECONDS     a 10 Hz receiver plus --burst bytes a second of extra
+                       sentences (GPTXT) in 10 bursts a second; prints the
+                       number of sentences sent
 Settings, for the steps after them:
   --hz N (10)  --count N (10)  --speed M/S (10)  --course DEG (45)
+  --burst BYTES/S (102400)
   --talker XX (GP)  --as NAME  --timeout MS (10000, for --reply)
 Prints one line per step; exits 1 when a reply is wrong or missing.
 )";
@@ -45,6 +49,7 @@ struct Settings {
     QByteArray talker = "GP";
     QString as;
     int timeoutMs = 10000;
+    int burst = 100 * 1024;
     // What the board asked for.
     bool jpg = false;
     int w = 320, h = 240;
@@ -219,6 +224,35 @@ int main(int argc, char *argv[])
             s.as = value;
         } else if (opt == QLatin1String("--timeout")) {
             s.timeoutMs = value.toInt();
+        } else if (opt == QLatin1String("--burst")) {
+            s.burst = value.toInt();
+        } else if (opt == QLatin1String("--stream")) {
+            const QByteArray text = NmeaWriter::sentence(
+                "GPTXT,01,01,02,burst data from a board that sends in bursts, padded to length");
+            NmeaWriter::Fix fix;
+            fix.speed = s.speed;
+            fix.course = s.course;
+            quint64 sentences = 0, bytes = 0;
+            QElapsedTimer clock;
+            clock.start();
+            const qint64 ticks = qint64(value.toDouble() * 10);
+            for (qint64 tick = 0; tick < ticks; ++tick) {
+                QByteArray chunk = NmeaWriter::epoch(fix, s.talker);
+                sentences += 5;
+                for (int n = 0; n < s.burst / 10 / text.size(); ++n) {
+                    chunk += text;
+                    ++sentences;
+                }
+                if (!link.write(chunk))
+                    return fail(QStringLiteral("write failed"));
+                bytes += chunk.size();
+                fix = NmeaWriter::moved(fix, 0.1);
+                const qint64 due = (tick + 1) * 100 - clock.elapsed();
+                if (due > 0)
+                    QThread::msleep(ulong(due));
+            }
+            out << "streamed " << sentences << " sentences " << bytes << " bytes in "
+                << clock.elapsed() << " ms" << Qt::endl;
         } else if (opt == QLatin1String("--sleep")) {
             QThread::msleep(value.toULong());
         } else if (opt == QLatin1String("--send")) {
