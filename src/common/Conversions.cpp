@@ -94,3 +94,24 @@ QString time_stamp()
 {
     return time_stamp(QTime::currentTime());
 }
+
+Gb18030StreamDecoder::Gb18030StreamDecoder() : m_decoder(gb18030()->makeDecoder())
+{
+}
+
+Gb18030StreamDecoder::~Gb18030StreamDecoder() = default;
+
+QString Gb18030StreamDecoder::decode(const QByteArray &bytes)
+{
+    const int zero = bytes.indexOf('\0');
+    if (zero < 0)
+        return m_decoder->toUnicode(bytes);
+    const QString text = m_decoder->toUnicode(bytes.constData(), zero);
+    reset();
+    return text;
+}
+
+void Gb18030StreamDecoder::reset()
+{
+    m_decoder.reset(gb18030()->makeDecoder());
+}

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
+class QTextDecoder;
 class QTime;
 
 // The conversions every tool uses between text widgets and the bytes on a
@@ -31,3 +33,23 @@ QString bytes_to_hex(const QByteArray &bytes);
 QString time_stamp(const QTime &time);
 // "hh:mm:ss" of the current local time.
 QString time_stamp();
+
+// GB18030 text from a byte stream that arrives in pieces: a character whose
+// bytes are split between two pieces is shown whole, with the second piece.
+class Gb18030StreamDecoder {
+public:
+    Gb18030StreamDecoder();
+    ~Gb18030StreamDecoder();
+    Gb18030StreamDecoder(const Gb18030StreamDecoder &) = delete;
+    Gb18030StreamDecoder &operator=(const Gb18030StreamDecoder &) = delete;
+
+    // Like bytes_to_text: the bytes before the first zero byte. The zero and
+    // the rest of the piece are dropped, and so is a character left
+    // unfinished before it.
+    QString decode(const QByteArray &bytes);
+    // Forgets an unfinished character.
+    void reset();
+
+private:
+    std::unique_ptr<QTextDecoder> m_decoder;
+};

@@ -1,0 +1,51 @@
+#include "GsmText.h"
+
+#include "Conversions.h"
+
+#include <QTime>
+
+namespace GsmText {
+
+QString shown(const QByteArray &bytes, bool hex)
+{
+    return hex ? bytes_to_hex(bytes) : bytes_to_text(bytes);
+}
+
+QString timeMark(const QTime &time)
+{
+    return QLatin1String("\n[") + time_stamp(time) + QLatin1Char(']');
+}
+
+QString textToUcs2(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() * 4);
+    for (const QChar c : text)
+        out += QString::number(c.unicode(), 16).rightJustified(4, QLatin1Char('0'));
+    return out.toUpper();
+}
+
+QString ucs2ToText(const QString &hex)
+{
+    const QByteArray bytes = hex_to_bytes(hex);
+    QString out;
+    for (int i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto unit = char16_t((uchar(bytes.at(i)) << 8) | uchar(bytes.at(i + 1)));
+        if (unit == 0x0000 || unit == 0xFEFF || unit == 0xFFFE)
+            continue;
+        out += QChar(unit);
+    }
+    return out;
+}
+
+QString textToHex(const QString &text)
+{
+    return bytes_to_hex(text_to_bytes(text));
+}
+
+QString hexToText(const QString &hex)
+{
+    return bytes_to_text(hex_to_bytes(hex));
+}
+
+} // namespace GsmText

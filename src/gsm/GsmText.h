@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QTime;
+
+// Text rules of the GSM tab: how sent and received bytes are shown, and the
+// four converters of the page "编码转换".
+namespace GsmText {
+
+// Bytes as the logs show them: the hex listing, or the text before the
+// first zero byte.
+QString shown(const QByteArray &bytes, bool hex);
+// The mark put before a batch or a log entry when time stamps are on:
+// a line feed, then "[hh:mm:ss]".
+QString timeMark(const QTime &time);
+
+// Four upper-case hex digits per UTF-16 code unit, no separators.
+QString textToUcs2(const QString &text);
+// Hex text parsed into bytes, taken in pairs as big-endian UTF-16 code
+// units; a last odd byte is ignored, and so are the units 0000, FEFF, FFFE.
+QString ucs2ToText(const QString &hex);
+// The GB18030 bytes of the text as a hex listing (trailing blank included).
+QString textToHex(const QString &text);
+// Hex text parsed into bytes, decoded as GB18030 up to the first zero byte.
+QString hexToText(const QString &hex);
+
+} // namespace GsmText
