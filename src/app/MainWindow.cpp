@@ -2,6 +2,7 @@
 
 #include "CarTab.h"
 #include "GpsTab.h"
+#include "GsmTab.h"
 #include "NetTab.h"
 #include "SerialPanel.h"
 #include "SoftCfgWidgets.h"
@@ -26,7 +27,7 @@ MainWindow::MainWindow(QWidget *parent, Updater *updates)
 
     addPage(new TerminalTab, "uart_tab", tr("串口调试助手"));
     addPage(new CarTab, "car_tab", tr("智能车助手"));
-    addPage(new ToolTab, "gsm_tab", tr("GSM调试助手"));
+    addPage(new GsmTab, "gsm_tab", tr("GSM调试助手"));
     addPage(new GpsTab, "gps_tab", tr("GPS定位系统"));
     addPage(new NetTab, "net_tab", tr("网络调试助手"));
     addPage(new TutorialTab, "tab", tr("教程"));

@@ -16,6 +16,21 @@ QString timeMark(const QTime &time)
     return QLatin1String("\n[") + time_stamp(time) + QLatin1Char(']');
 }
 
+QString unifyLineBreaks(const QString &text, bool &afterCr)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n') && afterCr) {
+            afterCr = false;
+            continue;
+        }
+        afterCr = c == QLatin1Char('\r');
+        out += afterCr ? QChar(QLatin1Char('\n')) : c;
+    }
+    return out;
+}
+
 QString textToUcs2(const QString &text)
 {
     QString out;

@@ -16,6 +16,12 @@ QString shown(const QByteArray &bytes, bool hex);
 // a line feed, then "[hh:mm:ss]".
 QString timeMark(const QTime &time);
 
+// Received text with its line breaks unified for the view: CR LF, a lone
+// CR and a lone LF each become one LF. afterCr says whether the text shown
+// before ended in a CR, so that a CR LF split between two pieces still makes
+// one line break; it is updated for the next piece.
+QString unifyLineBreaks(const QString &text, bool &afterCr);
+
 // Four upper-case hex digits per UTF-16 code unit, no separators.
 QString textToUcs2(const QString &text);
 // Hex text parsed into bytes, taken in pairs as big-endian UTF-16 code

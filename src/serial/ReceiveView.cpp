@@ -3,13 +3,43 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextEdit>
 
 ReceiveView::ReceiveView(QPlainTextEdit *edit, const ReceiveBacklog::Limits &limits)
-    : QObject(edit), m_edit(edit), m_backlog(limits)
+    : QObject(edit), m_plain(edit), m_backlog(limits)
+{
+    setUp();
+}
+
+ReceiveView::ReceiveView(QTextEdit *edit, const ReceiveBacklog::Limits &limits)
+    : QObject(edit), m_rich(edit), m_backlog(limits)
+{
+    setUp();
+}
+
+QTextDocument *ReceiveView::document() const
+{
+    return m_plain ? m_plain->document() : m_rich->document();
+}
+
+QTextCursor ReceiveView::cursor() const
+{
+    return m_plain ? m_plain->textCursor() : m_rich->textCursor();
+}
+
+void ReceiveView::setCursor(const QTextCursor &cursor)
+{
+    if (m_plain)
+        m_plain->setTextCursor(cursor);
+    else
+        m_rich->setTextCursor(cursor);
+}
+
+void ReceiveView::setUp()
 {
     // A read-only log needs no undo history, which would grow without bound.
-    m_edit->setUndoRedoEnabled(false);
-    m_edit->setMaximumBlockCount(limits.maxLines);
+    document()->setUndoRedoEnabled(false);
+    document()->setMaximumBlockCount(m_backlog.limits().maxLines);
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(kFlushMs);
     connect(&m_flushTimer, &QTimer::timeout, this, &ReceiveView::flush);
@@ -30,7 +60,7 @@ void ReceiveView::flush()
     if (m_backlog.isEmpty())
         return;
     const ReceiveBacklog::Batch batch = m_backlog.take();
-    QTextCursor cursor = m_edit->textCursor();
+    QTextCursor cursor = this->cursor();
     if (batch.replaceView) {
         cursor.select(QTextCursor::Document);
     } else {
@@ -39,7 +69,7 @@ void ReceiveView::flush()
     }
     cursor.insertText(batch.text);
     cursor.movePosition(QTextCursor::End);
-    m_edit->setTextCursor(cursor);
+    setCursor(cursor);
     trimHead();
 }
 
@@ -48,14 +78,14 @@ void ReceiveView::insertAtCursor(const QString &text)
     flush();
     if (text.isEmpty())
         return;
-    QTextCursor cursor = m_edit->textCursor();
+    QTextCursor cursor = this->cursor();
     // Cut the text to the same limits as received text.
     ReceiveBacklog shaped(m_backlog.limits());
     shaped.setColumn(cursor.positionInBlock());
     shaped.append(text);
     cursor.insertText(shaped.take().text);
     cursor.movePosition(QTextCursor::End);
-    m_edit->setTextCursor(cursor);
+    setCursor(cursor);
     trimHead();
 }
 
@@ -63,13 +93,16 @@ void ReceiveView::clear()
 {
     m_flushTimer.stop();
     m_backlog.clear();
-    m_edit->clear();
+    if (m_plain)
+        m_plain->clear();
+    else
+        m_rich->clear();
 }
 
 // Keeps the newest maxChars characters, dropping whole lines from the top.
 void ReceiveView::trimHead()
 {
-    QTextDocument *doc = m_edit->document();
+    QTextDocument *doc = document();
     const int excess = doc->characterCount() - m_backlog.limits().maxChars;
     if (excess > 0) {
         const QTextBlock first = doc->findBlock(excess);

@@ -6,6 +6,9 @@
 #include <QTimer>
 
 class QPlainTextEdit;
+class QTextCursor;
+class QTextDocument;
+class QTextEdit;
 
 // Drives the terminal's receive view: received text is gathered and shown a
 // few times a second in one insert, within the backlog's limits, so the view
@@ -18,6 +21,10 @@ public:
 
     explicit ReceiveView(QPlainTextEdit *edit,
         const ReceiveBacklog::Limits &limits = ReceiveBacklog::kDefaultLimits);
+    // The same for a rich-text view (a text browser); text goes in as plain
+    // text, never as markup.
+    explicit ReceiveView(
+        QTextEdit *edit, const ReceiveBacklog::Limits &limits = ReceiveBacklog::kDefaultLimits);
 
     // Received text, shown at the end of the view.
     void appendReceived(const QString &text);
@@ -31,9 +38,14 @@ public:
     const ReceiveBacklog::Limits &limits() const { return m_backlog.limits(); }
 
 private:
+    void setUp();
     void trimHead();
+    QTextDocument *document() const;
+    QTextCursor cursor() const;
+    void setCursor(const QTextCursor &cursor);
 
-    QPlainTextEdit *m_edit;
+    QPlainTextEdit *m_plain = nullptr;
+    QTextEdit *m_rich = nullptr;
     ReceiveBacklog m_backlog;
     QTimer m_flushTimer;
 };

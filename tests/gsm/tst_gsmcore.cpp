@@ -318,6 +318,27 @@ private slots:
         QCOMPARE(GsmText::shown(bytes, hex), expected);
     }
 
+    void lineBreaks_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("modem reply") << QStringList {"\r\nOK\r\n"} << "\nOK\n";
+        QTest::newRow("CR LF split") << QStringList {"\r\n+CSQ\r", "\nOK"} << "\n+CSQ\nOK";
+        QTest::newRow("lone CR and LF") << QStringList {"a\rb\nc\n\r"} << "a\nb\nc\n\n";
+        QTest::newRow("LF CR LF") << QStringList {"\n\r", "\n", "\n"} << "\n\n\n";
+    }
+
+    void lineBreaks()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(QString, expected);
+        bool afterCr = false;
+        QString got;
+        for (const QString &p : pieces)
+            got += GsmText::unifyLineBreaks(p, afterCr);
+        QCOMPARE(got, expected);
+    }
+
     void timeMark()
     {
         QCOMPARE(GsmText::timeMark(QTime(9, 5, 7)), QStringLiteral("\n[09:05:07]"));

@@ -1,0 +1,506 @@
+#include "GsmTab.h"
+
+#include "AtCatalogue.h"
+#include "Dialogs.h"
+#include "GsmCommands.h"
+#include "GsmText.h"
+#include "ReceiveView.h"
+#include "SerialPanel.h"
+#include "ui_GsmTab.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QTextBlock>
+#include <QTime>
+
+namespace {
+
+// Paths are shown in the platform's own form and read back from it.
+QString shownPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString typedPath(const QString &text)
+{
+    return QDir::fromNativeSeparators(text);
+}
+
+bool isFile(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+// Builder steps whose bytes are known when the sequence starts.
+QVector<CommandSequence::Step> fixedSteps(const QVector<GsmCommands::Step> &steps)
+{
+    QVector<CommandSequence::Step> out;
+    for (const GsmCommands::Step &s : steps) {
+        const QByteArray bytes = s.bytes;
+        out.append({[bytes] { return bytes; }, s.pauseAfterMs});
+    }
+    return out;
+}
+
+} // namespace
+
+GsmTab::GsmTab(QWidget *parent) : ToolTab(parent), ui(new Ui::GsmTab)
+{
+    ui->setupUi(this);
+    SerialPanelWidgets w;
+    w.portBox = ui->gsm_portBox;
+    w.baudRateBox = ui->gsm_baudRateBox;
+    w.dataBitsBox = ui->gsm_dataBitsBox;
+    w.parityBox = ui->gsm_parityBox;
+    w.stopBitsBox = ui->gsm_stopBitsBox;
+    w.openCloseButton = ui->gsm_OpenCloseButton;
+    m_panel = new SerialPanel(w, SerialPanel::Kind::Modem, this);
+
+    m_rows = {
+        {ui->gsm_sendHex_ck1, ui->gsm_sendEdit1, ui->gsm_sendButton1},
+        {ui->gsm_sendHex_ck2, ui->gsm_sendEdit2, ui->gsm_sendButton2},
+        {ui->gsm_sendHex_ck3, ui->gsm_sendEdit3, ui->gsm_sendButton3},
+        {ui->gsm_sendHex_ck4, ui->gsm_sendEdit4, ui->gsm_sendButton4},
+        {ui->gsm_sendHex_ck5, ui->gsm_sendEdit5, ui->gsm_sendButton5},
+        {ui->gsm_sendHex_ck6, ui->gsm_sendEdit6, ui->gsm_sendButton6},
+        {ui->gsm_sendHex_ck7, ui->gsm_sendEdit7, ui->gsm_sendButton7},
+        {ui->gsm_sendHex_ck8, ui->gsm_sendEdit8, ui->gsm_sendButton8},
+    };
+
+    // The panel applied the closed state before these controls were ours.
+    setPortControlsEnabled(m_panel->isOpen());
+    connect(m_panel, &SerialPanel::openStateChanged, this, &GsmTab::setPortControlsEnabled);
+    connect(m_panel, &SerialPanel::closed, this, [this] { ++m_portSession; });
+    connect(m_panel->readTimer(), &QTimer::timeout, this, &GsmTab::gsm_read);
+
+    QPalette palette = ui->gsm_recvEdit->palette();
+    palette.setBrush(QPalette::All, QPalette::Base, QBrush(Qt::black, Qt::SolidPattern));
+    palette.setBrush(QPalette::All, QPalette::Text, QBrush(Qt::white, Qt::SolidPattern));
+    ui->gsm_recvEdit->setPalette(palette);
+    ui->gsm_txEdit->setPalette(palette);
+    m_recvView = new ReceiveView(ui->gsm_recvEdit);
+    m_txLog = new ReceiveView(ui->gsm_txEdit);
+}
+
+GsmTab::~GsmTab()
+{
+    delete ui;
+}
+
+void GsmTab::setPortControlsEnabled(bool open)
+{
+    const QList<QWidget *> openOnly {
+        ui->gsm_CNUMButton,
+        ui->gsm_COPSButton,
+        ui->gsm_CPINButton,
+        ui->gsm_CSQButton,
+        ui->gsm_CGMIButton,
+        ui->gsm_CGMMButton,
+        ui->gsm_CGSNButton,
+        ui->gsm_ATE1Button,
+        ui->gsm_ATE0Button,
+        ui->gsm_callButton,
+        ui->gsm_CLIP1Button,
+        ui->gsm_sendsmsButton,
+        ui->gsm_hangoffButton,
+        ui->gsm_CLIP0Button,
+        ui->gsm_querysmsButton,
+        ui->gsm_ATDLButton,
+        ui->gsm_COLP1Button,
+        ui->gsm_readsmsButton,
+        ui->gsm_answerButton,
+        ui->gsm_COLP0Button,
+        ui->gsm_set_myphonenum,
+        ui->gsm_volumeslider,
+        ui->gsm_sendButton,
+        ui->gsm_IPinit,
+        ui->gsm_TCPIPlink,
+        ui->gsm_UDPIPlink,
+        ui->gsm_IPlinkclose,
+        ui->gsm_CIPSHUTButton,
+        ui->gsm_CIPSTATUSButton,
+        ui->gsm_GPRSsend,
+    };
+    for (QWidget *w : openOnly)
+        w->setEnabled(open);
+    for (const Row &row : qAsConst(m_rows))
+        row.button->setEnabled(open);
+}
+
+void GsmTab::secondTick()
+{
+    gsm_recvFile.flush();
+}
+
+// ---- terminal --------------------------------------------------------------
+
+void GsmTab::gsm_read()
+{
+    QSerialPort *port = m_panel->port();
+    if (!port->isOpen() || port->bytesAvailable() <= 0)
+        return;
+    const QByteArray data = port->readAll();
+    gsm_recvFile.write(data);
+    if (ui->gsm_sendtime_ck->isChecked()) {
+        m_recvView->appendReceived(GsmText::timeMark(QTime::currentTime()));
+        m_afterCr = false;
+    }
+    if (ui->gsm_recvHex_ck->isChecked()) {
+        m_recvView->appendReceived(bytes_to_hex(data));
+        m_decoder.reset();
+        m_afterCr = false;
+    } else {
+        m_recvView->appendReceived(GsmText::unifyLineBreaks(m_decoder.decode(data), m_afterCr));
+    }
+}
+
+void GsmTab::logSent(const QByteArray &bytes, bool stamp)
+{
+    if (stamp) {
+        m_txLog->appendReceived(GsmText::timeMark(QTime::currentTime()));
+        m_txLogEmpty = false;
+    }
+    // Each entry is a paragraph of its own, even after a lone CR.
+    const QString text = GsmText::shown(bytes, ui->gsm_recvHex_ck->isChecked());
+    m_txLog->appendReceived(m_txLogEmpty ? text : QChar(QChar::ParagraphSeparator) + text);
+    m_txLogEmpty = false;
+}
+
+void GsmTab::gsm_sendCommand(const QByteArray &bytes)
+{
+    if (!m_panel->isOpen())
+        return;
+    m_panel->port()->write(bytes);
+    logSent(bytes, ui->gsm_sendtime_ck->isChecked());
+}
+
+void GsmTab::gsm_showCommandInfo(
+    const QString &title, const QString &sample, const QString &explanation)
+{
+    QTextEdit *pane = ui->gsm_cmd_info;
+    pane->clear();
+    pane->setTextColor(QColor(0, 0, 0, 255));
+    QTextCharFormat text;
+    text.setForeground(QColor(0, 0, 0, 255));
+    QTextCharFormat red = text;
+    red.setForeground(QColor(Qt::red));
+    QTextCharFormat blue = text;
+    blue.setForeground(QColor(Qt::blue));
+
+    // Everything goes in as plain text: a CR LF, a lone LF or a lone CR
+    // starts a new line. An empty line stands before each label, before the
+    // sample and before the explanation.
+    QTextCursor c(pane->document());
+    c.insertText(title, red);
+    if (!sample.isEmpty()) {
+        c.insertBlock();
+        c.insertText(QString(QChar::LineSeparator), text);
+        c.insertText(tr("响应实例："), blue);
+        c.insertBlock();
+        c.insertText(QLatin1String("\r\n") + sample + QLatin1String("\r\n"), text);
+    }
+    c.insertBlock();
+    c.insertText(tr("响应详解："), blue);
+    c.insertBlock();
+    c.insertText(QLatin1String("\r\n") + explanation, text);
+    pane->moveCursor(QTextCursor::Start);
+}
+
+void GsmTab::showInfo(const CommandInfo &info)
+{
+    gsm_showCommandInfo(info.titleText(), info.sampleText(), info.explanationText());
+}
+
+QByteArray GsmTab::typedBytes(const QString &text, bool hex, bool newLine) const
+{
+    QByteArray bytes = hex ? hex_to_bytes(text) : text_to_bytes(text);
+    if (newLine)
+        bytes.append("\r\n");
+    return bytes;
+}
+
+void GsmTab::on_gsm_sendButton_clicked()
+{
+    const QString text = ui->gsm_sendEdit->toPlainText();
+    if (!m_panel->isOpen() || text.isEmpty())
+        return;
+    const QByteArray bytes
+        = typedBytes(text, ui->gsm_sendHex_ck->isChecked(), ui->gsm_sendnewline_ck->isChecked());
+    m_panel->port()->write(bytes);
+    logSent(bytes, false);
+    if (ui->gsm_send_clean->isChecked())
+        ui->gsm_sendEdit->clear();
+}
+
+void GsmTab::sendRow(int row)
+{
+    const Row &r = m_rows.at(row - 1);
+    const QString text = r.edit->text();
+    if (!m_panel->isOpen() || text.isEmpty())
+        return;
+    m_panel->port()->write(
+        typedBytes(text, r.hex->isChecked(), ui->gsm_senddnewline_ck->isChecked()));
+    if (ui->gsm_sendd_clean->isChecked())
+        r.edit->clear();
+}
+
+void GsmTab::on_gsm_send_cleanButton_clicked()
+{
+    ui->gsm_sendEdit->clear();
+}
+
+void GsmTab::on_gsm_recv_cleanButton_clicked()
+{
+    m_recvView->clear();
+    m_afterCr = false;
+}
+
+void GsmTab::on_gsm_tx_cleanButton_clicked()
+{
+    m_txLog->clear();
+    m_txLogEmpty = true;
+}
+
+// ---- receive to file -------------------------------------------------------
+
+QString GsmTab::chooseFile(const QString &filter)
+{
+    return Dialogs::openFileName(
+        nullptr, tr("选择文件"), QCoreApplication::applicationDirPath(), filter);
+}
+
+void GsmTab::uncheckReceiveFile()
+{
+    // Re-enters the state handler, which closes the file.
+    ui->gsm_file_ck->setChecked(false);
+}
+
+void GsmTab::on_gsm_file_ck_stateChanged(int state)
+{
+    if (state != Qt::Checked) {
+        gsm_recvFile.close();
+        return;
+    }
+    if (gsm_recvFile.isOpen() || gsm_recvFile.isHolding())
+        return;
+
+    // The dialogs below keep the event loop running: keep what arrives.
+    gsm_recvFile.hold();
+    // The box may be cleared while a dialog is open; then there is nothing to do.
+    const auto stillWanted
+        = [this] { return ui->gsm_file_ck->isChecked() && gsm_recvFile.isHolding(); };
+
+    QString path;
+    if (!ui->gsm_fileEdit->text().isEmpty()) {
+        path = typedPath(ui->gsm_fileEdit->text());
+        if (!isFile(path)) {
+            const bool again
+                = Dialogs::question(nullptr, tr("询问"), tr("打开文件失败，是否重新选择文件"));
+            if (!stillWanted())
+                return;
+            if (!again) {
+                uncheckReceiveFile();
+                return;
+            }
+            path = chooseFile(QStringLiteral("*.*"));
+            if (!stillWanted())
+                return;
+            ui->gsm_fileEdit->setText(shownPath(path));
+        }
+    } else {
+        path = chooseFile(tr("所有文件(*.*)"));
+        if (!stillWanted())
+            return;
+        if (!isFile(path)) {
+            uncheckReceiveFile();
+            return;
+        }
+        ui->gsm_fileEdit->setText(shownPath(path));
+    }
+
+    bool append = false;
+    if (isFile(path) && QFileInfo(path).size() > 0) {
+        append = Dialogs::question(
+            nullptr, tr("询问"), tr("文件非空，是否追加？（确定则追加,取消则覆盖）"));
+        if (!stillWanted())
+            return;
+    }
+    if (!gsm_recvFile.open(QFileInfo(path).absoluteFilePath(), append)) {
+        uncheckReceiveFile();
+        error_box(tr("打开文件失败"));
+        return;
+    }
+    if (gsm_recvFile.dropped() > 0)
+        error_box(tr("选择文件期间收到的数据过多，%1字节未能写入文件").arg(gsm_recvFile.dropped()));
+}
+
+// ---- commands --------------------------------------------------------------
+
+CommandSequence *GsmTab::runSequence(QVector<CommandSequence::Step> steps)
+{
+    const int session = m_portSession;
+    auto *sequence = new CommandSequence(
+        std::move(steps),
+        [this, session](const QByteArray &bytes) {
+            if (session == m_portSession)
+                gsm_sendCommand(bytes);
+        },
+        this);
+    return sequence;
+}
+
+void GsmTab::runEntry(const char *button)
+{
+    const AtEntry *entry = atEntry(QLatin1String(button));
+    if (!entry)
+        return;
+    gsm_sendCommand(entry->command);
+    showInfo(entry->info);
+}
+
+bool GsmTab::noNumber()
+{
+    if (!ui->gsm_numEdit->text().isEmpty())
+        return false;
+    Dialogs::information(window(), tr("出错啦！"), tr("没有电话号码！"));
+    return true;
+}
+
+void GsmTab::on_gsm_callButton_clicked()
+{
+    if (noNumber())
+        return;
+    gsm_sendCommand(GsmCommands::dial(ui->gsm_numEdit->text()));
+    showInfo(dialInfo());
+}
+
+void GsmTab::on_gsm_sendsmsButton_clicked()
+{
+    if (noNumber())
+        return;
+    CommandSequence *sms = runSequence(fixedSteps(
+        GsmCommands::sendSms(ui->gsm_numEdit->text(), ui->gsm_smstextEdit->toPlainText())));
+    sms->setFinished([this] { showInfo(sendSmsInfo()); });
+    sms->start();
+}
+
+void GsmTab::on_gsm_readsmsButton_clicked()
+{
+    const QString index = ui->gsm_smsnum->text();
+    if (index.isEmpty()) {
+        error_box(tr("没有指定短信存储位置！"));
+        return;
+    }
+    gsm_sendCommand(GsmCommands::readSms(index));
+    showInfo(readSmsInfo());
+}
+
+void GsmTab::on_gsm_set_myphonenum_clicked()
+{
+    const QString number = ui->gsm_numEdit->text();
+    if (!Dialogs::question(nullptr, tr("询问"),
+            tr("存储为本机号码，是在查询本机号码时没识别到号码时使用。请确保你配置的号码%"
+               "1与本机号码"
+               "一致。是否继续？")
+                .arg(number)))
+        return;
+    runSequence({
+                    {[] { return GsmCommands::selectOwnNumberBook(); }, GsmCommands::kPauseMs},
+                    {[this] { return GsmCommands::writeOwnNumber(ui->gsm_numEdit->text()); }, 0},
+                })
+        ->start();
+}
+
+void GsmTab::on_gsm_volumeslider_valueChanged(int value)
+{
+    ui->gsm_volumetest->setText(QString::number(value));
+    gsm_sendCommand(GsmCommands::volume(value));
+}
+
+// ---- GPRS ------------------------------------------------------------------
+
+void GsmTab::on_gsm_IPinit_clicked()
+{
+    runSequence(fixedSteps(GsmCommands::gprsInit()))->start();
+}
+
+void GsmTab::connectLink(bool tcp)
+{
+    const auto transport = tcp ? GsmCommands::Transport::Tcp : GsmCommands::Transport::Udp;
+    const QByteArray local = GsmCommands::localPort(transport, ui->gsm_lipport->text());
+    // The server is read when its command is due.
+    runSequence({
+                    {[local] { return local; }, GsmCommands::kPauseMs},
+                    {[this, transport] {
+                         return GsmCommands::startLink(
+                             transport, ui->gsm_IP->text(), ui->gsm_ipport->text());
+                     },
+                        0},
+                })
+        ->start();
+}
+
+void GsmTab::on_gsm_TCPIPlink_clicked()
+{
+    connectLink(true);
+}
+
+void GsmTab::on_gsm_UDPIPlink_clicked()
+{
+    connectLink(false);
+}
+
+void GsmTab::on_gsm_IPlinkclose_clicked()
+{
+    gsm_sendCommand(GsmCommands::closeLink());
+}
+
+void GsmTab::on_gsm_CIPSHUTButton_clicked()
+{
+    gsm_sendCommand(GsmCommands::shutContext());
+}
+
+void GsmTab::on_gsm_CIPSTATUSButton_clicked()
+{
+    gsm_sendCommand(GsmCommands::linkStatus());
+}
+
+void GsmTab::on_gsm_GPRSsend_clicked()
+{
+    // The payload is read when it is due, after the modem's prompt.
+    runSequence({
+                    {[] { return GsmCommands::startSend(); }, GsmCommands::kPauseMs},
+                    {[this] {
+                         return GsmCommands::sendPayload(ui->gsm_GPRStext->toPlainText(),
+                             ui->gsm_gprssendnewline_ck->isChecked(),
+                             ui->gsm_gprssendHex_ck->isChecked());
+                     },
+                        0},
+                })
+        ->start();
+}
+
+// ---- converters ------------------------------------------------------------
+
+void GsmTab::on_gsm_ch2ucs2Button_clicked()
+{
+    ui->gsm_ucs2textEdit->setPlainText(GsmText::textToUcs2(ui->gsm_chtextEdit->toPlainText()));
+}
+
+void GsmTab::on_gsm_ucs22chButton_clicked()
+{
+    // Decoded characters are text, whatever they look like.
+    ui->gsm_chtextEdit->setPlainText(GsmText::ucs2ToText(ui->gsm_ucs2textEdit->toPlainText()));
+}
+
+void GsmTab::on_gsm_string2hexButton_clicked()
+{
+    ui->gsm_hexEdit->setPlainText(GsmText::textToHex(ui->gsm_stringEdit->toPlainText()));
+}
+
+void GsmTab::on_gsm_gsm_hex2stringButton_clicked()
+{
+    ui->gsm_stringEdit->setPlainText(GsmText::hexToText(ui->gsm_hexEdit->toPlainText()));
+}

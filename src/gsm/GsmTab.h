@@ -1,0 +1,136 @@
+#pragma once
+
+#include "CommandSequence.h"
+#include "Conversions.h"
+#include "ReceiveFile.h"
+#include "ToolTab.h"
+
+#include <QByteArray>
+#include <QVector>
+
+class QPushButton;
+class ReceiveView;
+class SerialPanel;
+struct CommandInfo;
+namespace Ui {
+class GsmTab;
+}
+
+// The GSM/GPRS modem assistant: a terminal on the modem's port (raw answers
+// with optional hex and time stamps, a log of what was sent, manual and
+// stored-line send, receive to file), the fixed AT commands with their
+// explanations, calls and SMS, GPRS link commands and offline converters.
+// Commands never wait for the modem; sequences run on timers.
+class GsmTab : public ToolTab {
+    Q_OBJECT
+public:
+    explicit GsmTab(QWidget *parent = nullptr);
+    ~GsmTab() override;
+
+    SerialPanel *panel() const { return m_panel; }
+    ReceiveView *receiveView() const { return m_recvView; }
+    ReceiveView *sentLog() const { return m_txLog; }
+
+    // Writes one command or data block whole and logs it; nothing while
+    // the port is closed.
+    void gsm_sendCommand(const QByteArray &bytes);
+    // Rewrites the explanation pane: title in red, sample (if any) and
+    // explanation in black under blue labels.
+    void gsm_showCommandInfo(
+        const QString &title, const QString &sample, const QString &explanation);
+
+    // Receive-file flush, once a second.
+    void secondTick() override;
+
+private slots:
+    void gsm_read();
+
+    void on_gsm_sendButton_clicked();
+    void on_gsm_sendButton1_clicked() { sendRow(1); }
+    void on_gsm_sendButton2_clicked() { sendRow(2); }
+    void on_gsm_sendButton3_clicked() { sendRow(3); }
+    void on_gsm_sendButton4_clicked() { sendRow(4); }
+    void on_gsm_sendButton5_clicked() { sendRow(5); }
+    void on_gsm_sendButton6_clicked() { sendRow(6); }
+    void on_gsm_sendButton7_clicked() { sendRow(7); }
+    void on_gsm_sendButton8_clicked() { sendRow(8); }
+    void on_gsm_send_cleanButton_clicked();
+    void on_gsm_recv_cleanButton_clicked();
+    void on_gsm_tx_cleanButton_clicked();
+    void on_gsm_file_ck_stateChanged(int state);
+
+    // The fixed commands of the catalogue.
+    void on_gsm_CNUMButton_clicked() { runEntry("gsm_CNUMButton"); }
+    void on_gsm_COPSButton_clicked() { runEntry("gsm_COPSButton"); }
+    void on_gsm_CPINButton_clicked() { runEntry("gsm_CPINButton"); }
+    void on_gsm_CSQButton_clicked() { runEntry("gsm_CSQButton"); }
+    void on_gsm_CGMIButton_clicked() { runEntry("gsm_CGMIButton"); }
+    void on_gsm_CGMMButton_clicked() { runEntry("gsm_CGMMButton"); }
+    void on_gsm_CGSNButton_clicked() { runEntry("gsm_CGSNButton"); }
+    void on_gsm_ATE1Button_clicked() { runEntry("gsm_ATE1Button"); }
+    void on_gsm_ATE0Button_clicked() { runEntry("gsm_ATE0Button"); }
+    void on_gsm_CLIP1Button_clicked() { runEntry("gsm_CLIP1Button"); }
+    void on_gsm_CLIP0Button_clicked() { runEntry("gsm_CLIP0Button"); }
+    void on_gsm_COLP1Button_clicked() { runEntry("gsm_COLP1Button"); }
+    void on_gsm_COLP0Button_clicked() { runEntry("gsm_COLP0Button"); }
+    void on_gsm_ATDLButton_clicked() { runEntry("gsm_ATDLButton"); }
+    void on_gsm_answerButton_clicked() { runEntry("gsm_answerButton"); }
+    void on_gsm_hangoffButton_clicked() { runEntry("gsm_hangoffButton"); }
+    void on_gsm_querysmsButton_clicked() { runEntry("gsm_querysmsButton"); }
+
+    // Calls and SMS.
+    void on_gsm_callButton_clicked();
+    void on_gsm_sendsmsButton_clicked();
+    void on_gsm_readsmsButton_clicked();
+    void on_gsm_set_myphonenum_clicked();
+    void on_gsm_volumeslider_valueChanged(int value);
+
+    // GPRS link.
+    void on_gsm_IPinit_clicked();
+    void on_gsm_TCPIPlink_clicked();
+    void on_gsm_UDPIPlink_clicked();
+    void on_gsm_IPlinkclose_clicked();
+    void on_gsm_CIPSHUTButton_clicked();
+    void on_gsm_CIPSTATUSButton_clicked();
+    void on_gsm_GPRSsend_clicked();
+
+    // Converters.
+    void on_gsm_ch2ucs2Button_clicked();
+    void on_gsm_ucs22chButton_clicked();
+    void on_gsm_string2hexButton_clicked();
+    void on_gsm_gsm_hex2stringButton_clicked();
+
+private:
+    struct Row {
+        class QCheckBox *hex;
+        class QLineEdit *edit;
+        QPushButton *button;
+    };
+
+    void setPortControlsEnabled(bool open);
+    void runEntry(const char *button);
+    void showInfo(const CommandInfo &info);
+    // Runs the steps on timers. A step due after the port was closed is
+    // dropped, even if the port has been opened again meanwhile.
+    CommandSequence *runSequence(QVector<CommandSequence::Step> steps);
+    void connectLink(bool tcp);
+    bool noNumber();
+    void logSent(const QByteArray &bytes, bool stamp);
+    QByteArray typedBytes(const QString &text, bool hex, bool newLine) const;
+    void sendRow(int row);
+    QString chooseFile(const QString &filter);
+    void uncheckReceiveFile();
+
+    Ui::GsmTab *ui;
+    SerialPanel *m_panel;
+    ReceiveView *m_recvView;
+    ReceiveView *m_txLog;
+    bool m_txLogEmpty = true;
+    Gb18030StreamDecoder m_decoder;
+    bool m_afterCr = false;
+    ReceiveFile gsm_recvFile;
+    // Counts the closes of the port; a sequence remembers the count it
+    // started with.
+    int m_portSession = 0;
+    QVector<Row> m_rows;
+};
