@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// A SIM900A-like GSM/GPRS modem, bytes in and bytes out, for tests and
+// demos. It keeps the state a real module keeps (echo, character set, SMS
+// text-mode parameters, stored messages, call and GPRS link state) and
+// answers in verbose form: information lines "\r\n...\r\n", then
+// "\r\nOK\r\n" or "\r\nERROR\r\n". After AT+CMGS and AT+CIPSEND it gives the
+// prompt "\r\n> " and takes text up to Ctrl-Z (Esc cancels).
+class ModemSimulator {
+public:
+    // A piece of output and how long the modem takes before writing it.
+    struct Piece {
+        QByteArray bytes;
+        int delayMs = 0;
+    };
+
+    struct Message {
+        QString status; // "REC UNREAD", "REC READ"
+        QString sender;
+        QString time;
+        QString text;
+    };
+
+    static constexpr int kStorageSize = 50;
+    static constexpr int kMaxLine = 556; // a SIM900's command line
+    static constexpr int kMaxText = 4096; // what a prompt takes before it refuses
+
+    ModemSimulator();
+
+    // Bytes from the terminal; the answer's pieces in order.
+    QList<Piece> feed(const QByteArray &bytes);
+
+    // Unsolicited result codes, now.
+    QList<Piece> ring(const QString &number);
+    QList<Piece> receiveSms(const QString &sender, const QString &text);
+    QList<Piece> remoteHangUp();
+    // Data from the server of the open GPRS link, shown raw.
+    QList<Piece> linkData(const QByteArray &data);
+    // An unsolicited line to put in the middle of the next answer that has
+    // an information line (between it and the final result), as modems do.
+    void queueInAnswer(const QByteArray &urc) { m_midAnswer.append(urc); }
+
+    // What the modem did for the outside world (messages sent, link data),
+    // one line each, since the last call.
+    QStringList takeEvents();
+
+    bool echo() const { return m_echo; }
+    QString charset() const { return m_charset; }
+    int dataCoding() const { return m_csmp[3]; }
+    const QMap<int, Message> &messages() const { return m_messages; }
+
+private:
+    enum class Mode { Command, SmsText, LinkData };
+    enum class Call { Idle, Incoming, Active };
+
+    QList<Piece> command(const QByteArray &line);
+    QList<Piece> finishText();
+    // Information lines, then OK, with a queued unsolicited line between.
+    QList<Piece> answer(const QList<QByteArray> &info, const QByteArray &final = "OK");
+    static Piece line(const QByteArray &text, int delayMs = 0);
+    QByteArray encodeText(const QString &text) const;
+    bool decodeText(const QByteArray &bytes, bool ucs2, QString *text) const;
+    QList<Piece> dial(const QByteArray &number);
+
+    Mode m_mode = Mode::Command;
+    QByteArray m_line;
+    QByteArray m_text;
+    bool m_textTooLong = false;
+    QString m_destination;
+    bool m_echo = true;
+    QString m_charset = QStringLiteral("IRA");
+    bool m_textMode = false;
+    int m_csmp[4] = {17, 167, 0, 0};
+    bool m_clip = false;
+    bool m_colp = false;
+    int m_volume = 60;
+    QString m_book = QStringLiteral("SM");
+    QString m_ownNumber;
+    Call m_call = Call::Idle;
+    QString m_lastDialled;
+    int m_messageRef = 0;
+    QMap<int, Message> m_messages;
+    bool m_attached = false;
+    QString m_linkState = QStringLiteral("IP INITIAL");
+    QList<QByteArray> m_midAnswer;
+    QStringList m_events;
+};
