@@ -4,8 +4,10 @@
 #include "ScopeLayout.h"
 #include "ScopeSamples.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPen>
+#include <QTimer>
 #include <algorithm>
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
@@ -38,11 +40,17 @@ private:
 };
 } // namespace
 
-CarScope::CarScope(QwtPlot *plot, QObject *parent) : QObject(parent), m_plot(plot)
+CarScope::CarScope(QwtPlot *plot, QObject *parent, int storeBits)
+    : QObject(parent), m_plot(plot), m_store(storeBits)
 {
     std::fill(std::begin(m_visible), std::end(m_visible), true);
     if (!m_store.isValid()) {
-        error_box(tr("内存不足"));
+        // The tab is not in the main window yet: ask once the event loop
+        // runs, with the window as parent, so the box cannot hide behind it.
+        QTimer::singleShot(0, this, [this] {
+            Dialogs::critical(m_plot->window(), QCoreApplication::translate("MainWindow", "错误"),
+                tr("内存不足"));
+        });
         return;
     }
     setupPlot();

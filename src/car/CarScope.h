@@ -18,8 +18,9 @@ class QwtPlotCurve;
 class CarScope : public QObject {
     Q_OBJECT
 public:
-    // Allocates the store; without memory, says so and leaves the plot bare.
-    explicit CarScope(QwtPlot *plot, QObject *parent = nullptr);
+    // Allocates the store (2^storeBits samples per channel window); without
+    // memory, says so over the plot's window and leaves the plot bare.
+    explicit CarScope(QwtPlot *plot, QObject *parent = nullptr, int storeBits = 20);
     ~CarScope() override;
 
     bool isValid() const { return m_store.isValid(); }

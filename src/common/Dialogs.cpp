@@ -33,7 +33,7 @@ void setResponder(Responder r)
 void information(QWidget *parent, const QString &title, const QString &text)
 {
     if (responder()) {
-        responder()({Kind::Information, title, text});
+        responder()({Kind::Information, title, text, {}});
         return;
     }
     showNotice(parent, QMessageBox::Information, title, text);
@@ -42,7 +42,7 @@ void information(QWidget *parent, const QString &title, const QString &text)
 void critical(QWidget *parent, const QString &title, const QString &text)
 {
     if (responder()) {
-        responder()({Kind::Critical, title, text});
+        responder()({Kind::Critical, title, text, {}});
         return;
     }
     showNotice(parent, QMessageBox::Critical, title, text);
@@ -51,7 +51,7 @@ void critical(QWidget *parent, const QString &title, const QString &text)
 bool question(QWidget *parent, const QString &title, const QString &text)
 {
     if (responder())
-        return !responder()({Kind::Question, title, text}).isEmpty();
+        return !responder()({Kind::Question, title, text, {}}).isEmpty();
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
     QPushButton *ok = box.addButton(QCoreApplication::translate("MainWindow", "确定"),
                                     QMessageBox::AcceptRole);
@@ -64,7 +64,7 @@ QString openFileName(QWidget *parent, const QString &caption, const QString &dir
                      const QString &filter)
 {
     if (responder())
-        return responder()({Kind::OpenFile, caption, dir});
+        return responder()({Kind::OpenFile, caption, dir, filter});
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
@@ -72,8 +72,18 @@ QString saveFileName(QWidget *parent, const QString &caption, const QString &dir
                      const QString &filter)
 {
     if (responder())
-        return responder()({Kind::SaveFile, caption, dir});
+        return responder()({Kind::SaveFile, caption, dir, filter});
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString allFilesFilter()
+{
+    return QCoreApplication::translate("MainWindow", "所有文件(*)");
+}
+
+QString anyFileFilter()
+{
+    return QStringLiteral("*");
 }
 
 } // namespace Dialogs

@@ -14,7 +14,8 @@ enum class Kind { Information, Critical, Question, OpenFile, SaveFile };
 struct Request {
     Kind kind;
     QString title;
-    QString text; // message text, or the file dialog's caption
+    QString text; // message text, or the file dialog's start directory
+    QString filter; // the file dialog's filter
 };
 
 // A question answers with a non-empty string for "确定"; a file dialog with
@@ -36,6 +37,11 @@ QString openFileName(QWidget *parent, const QString &caption, const QString &dir
                      const QString &filter = QString());
 QString saveFileName(QWidget *parent, const QString &caption, const QString &dir = QString(),
                      const QString &filter = QString());
+
+// Filters that list every file, also one without a dot in its name, which
+// "*.*" hides outside Windows: "所有文件(*)" and the bare "*".
+QString allFilesFilter();
+QString anyFileFilter();
 
 } // namespace Dialogs
 

@@ -22,6 +22,7 @@ SerialPanel::SerialPanel(const SerialPanelWidgets &widgets, Kind kind, QWidget *
 
     m_readTimer->setInterval(10);
     m_port->setPortName(m_w.portBox->currentText());
+    m_settings.applyTo(*m_port);
 
     connect(m_w.baudRateBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &SerialPanel::onBaudRateChanged);
@@ -48,26 +49,30 @@ bool SerialPanel::isOpen() const
 
 void SerialPanel::fillParams()
 {
+    // Each box shows the value the port will use; none holds a default of its own.
+    const auto show = [](QComboBox *box, int value) { box->setCurrentIndex(box->findData(value)); };
     QComboBox *baud = m_w.baudRateBox;
     baud->clear();
     for (const int rate : {1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200,
                            128000, 256000})
         baud->addItem(QString::number(rate), rate);
-    baud->setCurrentIndex(9);
+    show(baud, m_settings.baudRate);
 
     m_w.parityBox->clear();
     m_w.parityBox->addItem(tr("无"), 0);
     m_w.parityBox->addItem(tr("奇校验"), 1);
     m_w.parityBox->addItem(tr("偶校验"), 2);
+    show(m_w.parityBox, m_settings.parity);
 
     m_w.dataBitsBox->clear();
     for (const int bits : {5, 6, 7, 8})
         m_w.dataBitsBox->addItem(QString::number(bits), bits);
-    m_w.dataBitsBox->setCurrentIndex(3);
+    show(m_w.dataBitsBox, m_settings.dataBits);
 
     m_w.stopBitsBox->clear();
     m_w.stopBitsBox->addItem(QStringLiteral("1"), 0);
     m_w.stopBitsBox->addItem(QStringLiteral("2"), 2);
+    show(m_w.stopBitsBox, m_settings.stopBits);
 
     for (QComboBox *box : {m_w.portBox, baud, m_w.parityBox, m_w.dataBitsBox, m_w.stopBitsBox})
         box->setEditable(false);
@@ -123,6 +128,8 @@ void SerialPanel::openPort()
 {
     const QString name = m_w.portBox->currentText();
     m_port->setPortName(name);
+    // Whatever the port object holds, it opens with what the boxes show.
+    m_settings.applyTo(*m_port);
     m_removalQueued = false;
     if (!name.isEmpty() && m_port->open(QIODevice::ReadWrite)) {
         m_openName = name;
@@ -200,27 +207,37 @@ void SerialPanel::onPortNameChanged()
     m_w.portBox->setToolTip(m_w.portBox->currentData().toString());
 }
 
+// The boxes change the settings; the port follows them (Qt keeps them for
+// the next open while it is closed).
 void SerialPanel::onBaudRateChanged(int idx)
 {
-    m_port->setBaudRate(m_w.baudRateBox->itemData(idx).toInt());
+    if (idx < 0)
+        return;
+    m_settings.baudRate = m_w.baudRateBox->itemData(idx).toInt();
+    m_settings.applyTo(*m_port);
 }
 
 void SerialPanel::onDataBitsChanged(int idx)
 {
-    m_port->setDataBits(static_cast<QSerialPort::DataBits>(m_w.dataBitsBox->itemData(idx).toInt()));
+    if (idx < 0)
+        return;
+    m_settings.dataBits = m_w.dataBitsBox->itemData(idx).toInt();
+    m_settings.applyTo(*m_port);
 }
 
 void SerialPanel::onParityChanged(int idx)
 {
-    static const QSerialPort::Parity codes[] = {QSerialPort::NoParity, QSerialPort::OddParity,
-                                                QSerialPort::EvenParity};
     const int code = m_w.parityBox->itemData(idx).toInt();
-    if (code >= 0 && code <= 2)
-        m_port->setParity(codes[code]);
+    if (idx < 0 || code < 0 || code > 2)
+        return;
+    m_settings.parity = code;
+    m_settings.applyTo(*m_port);
 }
 
 void SerialPanel::onStopBitsChanged(int idx)
 {
-    m_port->setStopBits(m_w.stopBitsBox->itemData(idx).toInt() == 2 ? QSerialPort::TwoStop
-                                                                     : QSerialPort::OneStop);
+    if (idx < 0)
+        return;
+    m_settings.stopBits = m_w.stopBitsBox->itemData(idx).toInt() == 2 ? 2 : 0;
+    m_settings.applyTo(*m_port);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PortEnumerator.h"
+#include "PortSettings.h"
 
 #include <QObject>
 #include <QPointer>
@@ -47,6 +48,8 @@ public:
     ~SerialPanel() override;
 
     QSerialPort *port() const { return m_port; }
+    // What the port opens with; the boxes show it.
+    const PortSettings &settings() const { return m_settings; }
     QTimer *readTimer() const { return m_readTimer; }
     bool isOpen() const;
     const QString &lastPort() const { return m_lastPort; }
@@ -89,6 +92,7 @@ private:
     Kind m_kind;
     QPointer<QWidget> m_dialogParent;
     QSerialPort *m_port;
+    PortSettings m_settings;
     QTimer *m_readTimer;
     QString m_lastPort;
     QString m_openName;

@@ -103,7 +103,9 @@ void TerminalTab::setSendControlsEnabled(bool open)
 
 void TerminalTab::secondTick()
 {
-    ui->uart_recvgroup->setTitle(m_counters.nextStatisticsLine());
+    QSerialPort *port = m_panel->port();
+    ui->uart_recvgroup->setTitle(
+        m_counters.nextStatisticsLine(port->isOpen() ? port->bytesToWrite() : 0));
     uart_recvFile.flush();
 }
 
@@ -166,13 +168,13 @@ void TerminalTab::on_uart_file_ck_stateChanged(int state)
                 uncheckReceiveFile();
                 return;
             }
-            path = chooseFile(QStringLiteral("*.*"));
+            path = chooseFile(Dialogs::anyFileFilter());
             if (!stillWanted())
                 return;
             ui->uart_fileEdit->setText(shownPath(path));
         }
     } else {
-        path = chooseFile(tr("所有文件(*.*)"));
+        path = chooseFile(Dialogs::allFilesFilter());
         if (!stillWanted())
             return;
         if (!isFile(path)) {
@@ -234,9 +236,29 @@ void TerminalTab::on_uart_sendButton_clicked()
         ui->uart_sendEdit->clear();
 }
 
+bool TerminalTab::skipTick()
+{
+    // A line slower than the timer would otherwise pile up every tick in the
+    // port's buffer without limit.
+    // Qt hands the driver its buffer between events, so a non-empty buffer
+    // at the next tick means the driver would not take more.
+    if (!m_panel->isOpen() || m_panel->port()->bytesToWrite() == 0)
+        return false;
+    ++m_counters.skipped;
+    return true;
+}
+
+void TerminalTab::dropQueuedOutput()
+{
+    // Stopping means stopping now, not after everything queued has gone out.
+    if (m_panel->isOpen())
+        m_panel->port()->clear(QSerialPort::Output);
+}
+
 void TerminalTab::uart_sendtimeout()
 {
-    on_uart_sendButton_clicked();
+    if (!skipTick())
+        on_uart_sendButton_clicked();
 }
 
 void TerminalTab::on_uart_send_cleanButton_clicked()
@@ -246,10 +268,12 @@ void TerminalTab::on_uart_send_cleanButton_clicked()
 
 void TerminalTab::on_uart_sendtimer_ck_stateChanged(int state)
 {
-    if (state == Qt::Checked)
+    if (state == Qt::Checked) {
         uart_sendTimer->start(ui->uart_sendtime_ms->value());
-    else
+    } else {
         uart_sendTimer->stop();
+        dropQueuedOutput();
+    }
 }
 
 void TerminalTab::on_uart_sendtime_ms_valueChanged(int ms)
@@ -274,6 +298,7 @@ void TerminalTab::on_uart_sendButton_cycle_clicked()
         ui->uart_sendButton_cycle->setText(tr("停止"));
     } else {
         uart_cycleTimer->stop();
+        dropQueuedOutput();
         ui->uart_sendButton_cycle->setText(tr("循环发送"));
         for (const Row &r : m_rows)
             r.edit->setEnabled(true);
@@ -282,6 +307,9 @@ void TerminalTab::on_uart_sendButton_cycle_clicked()
 
 void TerminalTab::uart_cycletimeout()
 {
+    // A skipped tick keeps its row, so rows still go out in turn.
+    if (skipTick())
+        return;
     const int r = uart_cycleRow;
     // The row being sent is shown greyed; empty rows still take their turn.
     m_rows.at(r == 1 ? 9 : r - 2).edit->setEnabled(true);
@@ -305,7 +333,7 @@ QString TerminalTab::chooseFile(const QString &filter)
 
 void TerminalTab::on_uart_openfile_clicked()
 {
-    const QString path = chooseFile(tr("所有文件(*.*)"));
+    const QString path = chooseFile(Dialogs::allFilesFilter());
     if (isFile(path))
         ui->uart_sendfileEdit->setText(shownPath(path));
 }
@@ -328,7 +356,7 @@ void TerminalTab::on_uart_sendfile_clicked()
     QString path;
     const QString typed = ui->uart_sendfileEdit->text();
     if (typed.isEmpty()) {
-        path = chooseFile(tr("所有文件(*.*)"));
+        path = chooseFile(Dialogs::allFilesFilter());
         ui->uart_sendfileEdit->setText(shownPath(path));
         if (!isFile(path)) {
             error_box(tr("文件不存在，取消发送"));
@@ -341,7 +369,7 @@ void TerminalTab::on_uart_sendfile_clicked()
             error_box(tr("文件不存在，取消发送"));
             return;
         }
-        path = chooseFile(QStringLiteral("*.*"));
+        path = chooseFile(Dialogs::anyFileFilter());
         ui->uart_sendfileEdit->setText(shownPath(path));
     }
 

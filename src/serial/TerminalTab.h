@@ -32,6 +32,8 @@ public:
     FileSender *fileSender() const { return m_fileSender; }
     qint64 rxCount() const { return m_counters.rx; }
     qint64 txCount() const { return m_counters.tx; }
+    // Timed and cyclic ticks skipped because the previous send was still queued.
+    qint64 skippedTicks() const { return m_counters.skipped; }
 
     // Statistics line and receive-file flush, once a second.
     void secondTick() override;
@@ -74,6 +76,10 @@ private:
     };
 
     void setSendControlsEnabled(bool open);
+    // True (and counted) when a timer tick must not send because the port
+    // has not yet taken everything sent before.
+    bool skipTick();
+    void dropQueuedOutput();
     void writeToPort(const QByteArray &bytes);
     // One send of typed text with the shared options (new line, echo);
     // false when nothing was sent (port closed, empty text).

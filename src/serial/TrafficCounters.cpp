@@ -2,13 +2,18 @@
 
 #include <QCoreApplication>
 
-QString TrafficCounters::nextStatisticsLine()
+QString TrafficCounters::nextStatisticsLine(qint64 waiting)
 {
-    const QString line = QCoreApplication::translate(
+    QString line = QCoreApplication::translate(
         "TerminalTab", "接收区：共接收%1字节，速度%2字节/秒。共发送%3字节。")
-                             .arg(rx)
-                             .arg(rx - rxPrev)
-                             .arg(tx);
+                       .arg(rx)
+                       .arg(rx - rxPrev)
+                       .arg(tx);
+    if (waiting > 0)
+        line += QCoreApplication::translate("TerminalTab", "待发送%1字节。").arg(waiting);
+    if (skipped > 0)
+        line += QCoreApplication::translate("TerminalTab", "上次未发完，跳过%1次定时发送。")
+                    .arg(skipped);
     rxPrev = rx;
     return line;
 }

@@ -2,6 +2,7 @@
 // the cable pulled and plugged back, unrelated devices, failed opens.
 #include "DialogRecorder.h"
 #include "MainWindow.h"
+#include "PtyLine.h"
 #include "PtyPair.h"
 #include "SerialPanel.h"
 
@@ -233,6 +234,85 @@ private slots:
         QCOMPARE(dialogs.texts(), messages);
         for (const auto &r : dialogs.requests())
             QCOMPARE(r.title, QString::fromUtf8("出错啦！"));
+    }
+
+    // What the far end of the cable sees: the port's own line settings after
+    // opening, for the boxes untouched and for choices made in them, on the
+    // terminal's panel and on the car's.
+    void lineSettingsAfterOpening_data()
+    {
+        QTest::addColumn<QString>("tab"); // object-name prefix of the panel's widgets
+        QTest::addColumn<QStringList>("choices"); // "box=text", in the order chosen
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<int>("dataBits");
+        QTest::addColumn<char>("parity");
+        QTest::addColumn<int>("stopBits");
+        const QString odd = QString::fromUtf8("奇校验"), even = QString::fromUtf8("偶校验");
+        QTest::newRow("terminal, untouched") << "uart" << QStringList() << 115200 << 8 << 'N' << 1;
+        QTest::newRow("car, untouched") << "car" << QStringList() << 115200 << 8 << 'N' << 1;
+        QTest::newRow("9600 7E2") << "uart"
+                                  << QStringList {"baudRate=9600", "dataBits=7", "parity=" + even,
+                                         "stopBits=2"}
+                                  << 9600 << 7 << 'E' << 2;
+        QTest::newRow("car 57600 8O1")
+            << "car" << QStringList {"baudRate=57600", "parity=" + odd} << 57600 << 8 << 'O' << 1;
+        QTest::newRow("1200 5N2") << "uart"
+                                  << QStringList {"baudRate=1200", "dataBits=5", "stopBits=2"}
+                                  << 1200 << 5 << 'N' << 2;
+        QTest::newRow("256000, no B constant")
+            << "uart" << QStringList {"baudRate=256000"} << 256000 << 8 << 'N' << 1;
+        QTest::newRow("56000, no B constant")
+            << "car" << QStringList {"baudRate=56000"} << 56000 << 8 << 'N' << 1;
+        QTest::newRow("9600, then back to 115200")
+            << "uart" << QStringList {"baudRate=9600", "baudRate=115200"} << 115200 << 8 << 'N'
+            << 1;
+    }
+    void lineSettingsAfterOpening()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QStringList, choices);
+        QFETCH(int, baud);
+        QFETCH(int, dataBits);
+        QFETCH(char, parity);
+        QFETCH(int, stopBits);
+        DialogRecorder dialogs;
+        const auto box = [&](const QString &what) {
+            return m_window->findChild<QComboBox *>(tab + '_' + what + "Box");
+        };
+        for (const QString &choice : choices) {
+            const QStringList kv = choice.split('=');
+            QComboBox *b = box(kv[0]);
+            QVERIFY2(b, qPrintable(kv[0]));
+            const int idx = b->findText(kv[1]);
+            QVERIFY2(idx >= 0, qPrintable(choice));
+            b->setCurrentIndex(idx);
+        }
+        auto *panel = m_window->findChild<QWidget *>(tab + "_tab")->findChild<SerialPanel *>();
+        m_window->com_scan();
+        QComboBox *portBox = box("port");
+        portBox->setCurrentIndex(portBox->findText(m_cable.endA()));
+        auto *button = m_window->findChild<QPushButton *>(tab + "_OpenCloseButton");
+        button->click();
+        QVERIFY(panel->isOpen());
+
+        // The boxes still show what the line uses.
+        QCOMPARE(box("baudRate")->currentText().toInt(), baud);
+        QCOMPARE(box("dataBits")->currentText().toInt(), dataBits);
+        QCOMPARE(box("stopBits")->currentText().toInt(), stopBits);
+        const LineSettings line = readLineSettings(m_cable.endA());
+        QVERIFY(line.ok);
+        QCOMPARE(line.baudRate, baud);
+        QCOMPARE(line.stopBits, stopBits);
+        // A pseudo-terminal always keeps 8 bits without parity, whatever it
+        // is asked for; these two can only be seen on the port object.
+        QSerialPort *port = panel->port();
+        QCOMPARE(int(port->dataBits()), dataBits);
+        const QSerialPort::Parity parities[]
+            = {QSerialPort::NoParity, QSerialPort::OddParity, QSerialPort::EvenParity};
+        QCOMPARE(port->parity(), parities[QByteArray("NOE").indexOf(parity)]);
+        button->click();
+        QVERIFY(!panel->isOpen());
+        QVERIFY(dialogs.requests().isEmpty());
     }
 
     void parametersReachTheClosedPort()

@@ -3,6 +3,7 @@
 #include "Conversions.h"
 #include "DialogRecorder.h"
 #include "FileSender.h"
+#include "PtyLine.h"
 #include "PtyPair.h"
 #include "ReceiveView.h"
 #include "SerialPanel.h"
@@ -12,9 +13,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSerialPort>
@@ -63,6 +66,7 @@ class TestTerminalTab : public QObject {
     Q_OBJECT
 
     PtyPair m_cable;
+    PtyLine m_line; // a device the test reads at its own pace
     QTemporaryDir m_dir;
     TerminalTab *m_tab = nullptr;
     QSerialPort *m_peer = nullptr;
@@ -78,10 +82,10 @@ class TestTerminalTab : public QObject {
     QPushButton *button(const char *name) { return w<QPushButton>(name); }
     QPlainTextEdit *view() { return w<QPlainTextEdit>("uart_recvEdit"); }
 
-    bool openTab()
+    bool openTab(const QString &port = QString())
     {
         QComboBox *box = w<QComboBox>("uart_portBox");
-        box->setCurrentIndex(box->findText(m_cable.endA()));
+        box->setCurrentIndex(box->findText(port.isEmpty() ? m_cable.endA() : port));
         if (!m_tab->panel()->isOpen())
             button("uart_OpenCloseButton")->click();
         return m_tab->panel()->isOpen();
@@ -166,7 +170,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_cable.start());
-        qputenv("MARLUNE_EXTRA_PORTS", m_cable.endA().toUtf8());
+        QVERIFY(m_line.isOpen());
+        qputenv("MARLUNE_EXTRA_PORTS", (m_cable.endA() + ':' + m_line.slavePath()).toUtf8());
     }
 
     void init()
@@ -579,6 +584,83 @@ private slots:
         QVERIFY(!peerReads(1).isEmpty());
     }
 
+    // A line slower than the timer: 1000 bytes every 1 ms (slower than the
+    // line even when a loaded machine fires the timer only now and then)
+    // against a device that reads at the pace of 115200 baud (11520
+    // bytes/s), or not at all. The port's queue stays within one send, the
+    // skipped ticks are counted and shown, and stopping stops the output at
+    // once.
+    void timerFasterThanTheLine_data()
+    {
+        QTest::addColumn<bool>("cyclic");
+        QTest::addColumn<int>("pace"); // bytes per second the device reads
+        QTest::newRow("timed, 115200 baud reader") << false << 11520;
+        QTest::newRow("timed, reader reads nothing") << false << 0;
+        QTest::newRow("cyclic, 115200 baud reader") << true << 11520;
+    }
+    void timerFasterThanTheLine()
+    {
+        QFETCH(bool, cyclic);
+        QFETCH(int, pace);
+        QVERIFY(openTab(m_line.slavePath()));
+        m_line.read(1 << 20); // nothing left over from an earlier test
+        QByteArray message;
+        for (int i = 0; i < 1000; ++i)
+            message += char('0' + i % 10);
+        QPushButton *cycle = button("uart_sendButton_cycle");
+        if (cyclic) {
+            for (int r = 1; r <= 10; ++r)
+                w<QLineEdit>(("uart_sendEdit" + QByteArray::number(r)).constData())
+                    ->setText(QString::fromLatin1(message));
+            w<QSpinBox>("uart_cycletime_ms")->setValue(1);
+            cycle->click();
+        } else {
+            w<QPlainTextEdit>("uart_sendEdit")->setPlainText(QString::fromLatin1(message));
+            w<QSpinBox>("uart_sendtime_ms")->setValue(1);
+            check("uart_sendtimer_ck")->setChecked(true);
+        }
+
+        // Long enough for the kernel's buffers to fill at this pace.
+        QSerialPort *port = m_tab->panel()->port();
+        qint64 received = 0, mostQueued = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3000 || m_tab->skippedTicks() < 50) {
+            if (clock.elapsed() > 30000)
+                QFAIL(qPrintable(
+                    QString("no tick was ever skipped; %1 bytes sent").arg(m_tab->txCount())));
+            QTest::qWait(10);
+            mostQueued = qMax(mostQueued, port->bytesToWrite());
+            received += m_line.read(int(pace * clock.elapsed() / 1000 - received)).size();
+        }
+        QVERIFY2(mostQueued <= message.size(), qPrintable(QString::number(mostQueued)));
+        QVERIFY(received <= m_tab->txCount());
+        m_tab->secondTick();
+        QVERIFY2(w<QGroupBox>("uart_recvgroup")
+                     ->title()
+                     .contains(u("跳过%1次").arg(m_tab->skippedTicks())),
+            qPrintable(w<QGroupBox>("uart_recvgroup")->title()));
+
+        if (cyclic)
+            cycle->click();
+        else
+            check("uart_sendtimer_ck")->setChecked(false);
+        const qint64 tx = m_tab->txCount();
+        QCOMPARE(port->bytesToWrite(), qint64(0));
+        // Whatever was still on its way is dropped: the device, now reading
+        // everything, gets at most what the pseudo-terminal's line discipline
+        // already held (its 4 KiB buffer: the cable itself, so to speak).
+        QTest::qWait(300);
+        const int late = m_line.read(1 << 20).size();
+        QVERIFY2(late <= 4096, qPrintable(QString::number(late)));
+        QCOMPARE(m_tab->txCount(), tx);
+        QVERIFY(m_tab->panel()->isOpen());
+        m_tab->secondTick();
+        QVERIFY(!w<QGroupBox>("uart_recvgroup")->title().contains(u("待发送")));
+        button("uart_recv_cleannumButton")->click();
+        QCOMPARE(m_tab->skippedTicks(), qint64(0));
+    }
+
     // ---- multi-send and cycle ----------------------------------------------
 
     void rowSend_data()
@@ -629,6 +711,8 @@ private slots:
         QByteArray expected;
         for (int tick = 1; tick <= 11; ++tick) {
             const int row = (tick - 1) % 10 + 1;
+            // As between real ticks, the port hands what it holds to the line.
+            QTRY_COMPARE(m_tab->panel()->port()->bytesToWrite(), qint64(0));
             QVERIFY(QMetaObject::invokeMethod(m_tab, "uart_cycletimeout"));
             if (row == 1 || row == 3)
                 expected += QByteArray::number(row);
@@ -770,6 +854,50 @@ private slots:
         button("uart_openfile")->click();
         QCOMPARE(edit->text(), QDir::toNativeSeparators(path));
         QCOMPARE(dialogs.requests.first().title, u("选择文件"));
+    }
+
+    // Every file dialog of the tab lists a file without a dot in its name
+    // (firmware images often have none), as the real dialog shows it.
+    void fileDialogsListEveryFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("firmware"), "x"));
+        QVERIFY(writeFile(dir.filePath("notes.txt"), "x"));
+        QStringList filters;
+        Dialogs::setResponder([&](const Dialogs::Request &r) {
+            if (r.kind == Dialogs::Kind::OpenFile)
+                filters << r.filter;
+            return r.kind == Dialogs::Kind::Question ? QStringLiteral("yes") : QString();
+        });
+        QVERIFY(openTab());
+        button("uart_openfile")->click();
+        button("uart_sendfile")->click(); // no path yet
+        w<QLineEdit>("uart_sendfileEdit")->setText(dir.filePath("gone"));
+        button("uart_sendfile")->click(); // missing: choose again
+        check("uart_file_ck")->setChecked(true); // no path yet
+        w<QLineEdit>("uart_fileEdit")->setText(dir.filePath("gone"));
+        check("uart_file_ck")->setChecked(true); // missing: choose again
+        Dialogs::setResponder({});
+        QCOMPARE(filters.size(), 5);
+
+        filters.removeDuplicates();
+        for (const QString &filter : qAsConst(filters)) {
+            QFileDialog dialog(nullptr, u("选择文件"), dir.path(), filter);
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.show();
+            auto *list = dialog.findChild<QListView *>("listView");
+            QVERIFY(list);
+            QStringList shown;
+            const auto listed = [&] {
+                shown.clear();
+                const QModelIndex root = list->rootIndex();
+                for (int i = 0; i < list->model()->rowCount(root); ++i)
+                    shown << list->model()->index(i, 0, root).data().toString();
+                shown.sort();
+                return shown;
+            };
+            QTRY_COMPARE(listed(), (QStringList {"firmware", "notes.txt"}));
+        }
     }
 
     void closingThePortEndsTheTransfer()
