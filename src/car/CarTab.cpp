@@ -155,11 +155,17 @@ void CarTab::portOpened()
         ui->car_ccd_img_sel->addItem(QString::number(i));
     s.trackIndex = ui->car_ccd_img_sel->currentIndex();
 
-    // The trajectory fills the height the CCD plots leave free.
+    // The trajectory fills the height the CCD plots leave free, one row per
+    // pixel inside its frame, and the column ends inside its page: a row
+    // under the frame or below the page would hide the newest lines.
     car_set_controls(true);
-    ui->car_ccd_column->layout()->activate();
-    s.trackViewW = ui->car_ccd_img->width();
-    s.trackViewH = ui->car_ccd_img->height();
+    QWidget *column = ui->car_ccd_column;
+    QWidget *page = column->parentWidget();
+    if (page->isVisible() && column->geometry().bottom() > page->rect().bottom())
+        column->resize(column->width(), page->height() - column->y());
+    column->layout()->activate();
+    s.trackViewW = ui->car_ccd_img->contentsRect().width();
+    s.trackViewH = ui->car_ccd_img->contentsRect().height();
     m_track.reset(s.trackViewH, s.ccdLine);
 }
 

@@ -9,10 +9,9 @@ QString TrafficCounters::nextStatisticsLine(qint64 waiting)
                        .arg(rx)
                        .arg(rx - rxPrev)
                        .arg(tx);
-    if (waiting > 0)
-        line += QCoreApplication::translate("TerminalTab", "待发送%1字节。").arg(waiting);
-    if (skipped > 0)
-        line += QCoreApplication::translate("TerminalTab", "上次未发完，跳过%1次定时发送。")
+    if (waiting > 0 || skipped > 0)
+        line += QCoreApplication::translate("TerminalTab", "待发送%1字节，跳过%2次。")
+                    .arg(waiting)
                     .arg(skipped);
     rxPrev = rx;
     return line;

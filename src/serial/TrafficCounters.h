@@ -14,7 +14,7 @@ struct TrafficCounters {
 
     // The receive group's title for this second. The speed is what arrived
     // since the previous line, so this starts the next second's count.
-    // Bytes still waiting in the port and skipped ticks are added when
+    // Bytes still waiting in the port and the skipped ticks follow once
     // there are any.
     QString nextStatisticsLine(qint64 waiting = 0);
 };

@@ -9,11 +9,14 @@
 #include "PortEnumerator.h"
 #include "PtyPair.h"
 #include "SerialPanel.h"
+#include "TextFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -428,6 +431,93 @@ private slots:
         QCOMPARE(pixelAt(plot1, 250, 1), kRed);
         slider1->setValue(0);
         QCOMPARE(pixelAt(plot1, 250, 108), kRed);
+    }
+
+    // Once the record is full, what the user sees of it ends with the newest
+    // line at the bottom edge, and every row seen is a line, none lost
+    // between them: the top row seen is as old as the height seen allows.
+    void trajectoryEndsWithTheNewestLine()
+    {
+        m_tab->show();
+        auto *pages = w<QTabWidget>("tabWidget");
+        pages->setCurrentIndex(1);
+        w<QSpinBox>("car_ccd_line")->setValue(4);
+        QVERIFY(open());
+        const int lines = 700; // more than any view holds
+        QByteArray stream;
+        for (int k = 0; k < lines; ++k)
+            stream += frame(2, QByteArray(4, char(k % 256)));
+        boardWrites(stream);
+        QTRY_COMPARE(m_tab->counters().ccdFrames, quint64(lines));
+
+        QWidget *page = pages->currentWidget();
+        auto *track = w<QLabel>("car_ccd_img");
+        const QImage seen = page->grab().toImage();
+        const QRect inside
+            = track->contentsRect().translated(track->mapTo(page, QPoint(0, 0))) & page->rect();
+        QVERIFY(inside.height() >= 220);
+        const auto line = [](int k) { return qRgb(k % 256, k % 256, k % 256); };
+        for (const int x : {inside.left(), inside.center().x(), inside.right()}) {
+            QCOMPARE(seen.pixel(x, inside.bottom()), line(lines - 1));
+            QCOMPARE(seen.pixel(x, inside.bottom() - 1), line(lines - 2));
+            QCOMPARE(seen.pixel(x, inside.top()), line(lines - inside.height()));
+        }
+    }
+
+    // Every text of the tab can be read whole at its 9 pt font: the port
+    // panel's boxes, every page, and the statistics at their longest.
+    void everyTextReadable()
+    {
+        m_tab->show();
+        w<QComboBox>("car_ccd_num")->setCurrentIndex(1);
+        w<QSpinBox>("car_ccd_line")->setValue(3);
+        QVERIFY(open());
+        boardWrites(frame(2, hex("00ff00ff00ff")));
+        QTRY_COMPARE(m_tab->counters().ccdFrames, quint64(1));
+        close();
+        auto *pages = w<QTabWidget>("tabWidget");
+        auto *images = w<QComboBox>("car_imgBox");
+        for (int p = 0; p < pages->count(); ++p) {
+            pages->setCurrentIndex(p);
+            for (int i = 0; i < images->count(); ++i) {
+                images->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                const QStringList clipped = clippedTexts(m_tab, {"car_portBox"});
+                QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+            }
+        }
+    }
+
+    // Without memory for the oscilloscope the user is told so in a box that
+    // belongs to the window, even though the plot is built before it is in
+    // the window.
+    void outOfMemoryBoxBelongsToTheWindow()
+    {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("the sanitizer's allocator refuses the impossible block instead of failing it");
+#endif
+        QMainWindow window;
+        auto *plot = new QwtPlot;
+        CarScope scope(plot, nullptr, 44); // 10 * 2^44 doubles: more than any address space
+        QVERIFY(!scope.isValid());
+        window.setCentralWidget(plot);
+        window.show();
+        Dialogs::setResponder({}); // the real box
+        QMessageBox *box = nullptr;
+        const auto findBox = [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if ((box = qobject_cast<QMessageBox *>(top)) && box->isVisible())
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(findBox());
+        QCOMPARE(box->text(), QString::fromUtf8("内存不足"));
+        QCOMPARE(box->windowTitle(), QString::fromUtf8("错误"));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->parentWidget(), &window);
+        QVERIFY(box->windowModality() != Qt::NonModal);
+        delete box;
     }
 
     void ccdSliderBeforeDataDrawsNothing()

@@ -315,6 +315,15 @@ private slots:
         c.rx = 3;
         QCOMPARE(c.nextStatisticsLine(),
             QString::fromUtf8("接收区：共接收3字节，速度3字节/秒。共发送0字节。"));
+
+        // A busy line: what waits and how many timer sends were skipped.
+        c.skipped = 12;
+        QCOMPARE(c.nextStatisticsLine(1000),
+            QString::fromUtf8(
+                "接收区：共接收3字节，速度0字节/秒。共发送0字节。待发送1000字节，跳过12次。"));
+        c.clear();
+        QCOMPARE(c.nextStatisticsLine(0),
+            QString::fromUtf8("接收区：共接收0字节，速度0字节/秒。共发送0字节。"));
     }
 };
 

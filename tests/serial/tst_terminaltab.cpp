@@ -9,6 +9,7 @@
 #include "SerialPanel.h"
 #include "TerminalTab.h"
 #include "TestFiles.h"
+#include "TextFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -240,6 +241,22 @@ private slots:
         if (actual.userType() != value.userType())
             actual.convert(value.userType());
         QCOMPARE(actual, value);
+    }
+
+    // Every text of the tab can be read whole at the window's 9 pt font, on
+    // each send page, every item of the boxes included.
+    void everyTextReadable()
+    {
+        QFont small = m_tab->font(); // as the main window sets it
+        small.setPointSize(9);
+        m_tab->setFont(small);
+        auto *pages = w<QTabWidget>("tabWidget_2");
+        for (int p = 0; p < pages->count(); ++p) {
+            pages->setCurrentIndex(p);
+            QCoreApplication::processEvents();
+            const QStringList clipped = clippedTexts(m_tab, {"uart_portBox"});
+            QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+        }
     }
 
     void sendControlsFollowThePort()
@@ -638,7 +655,7 @@ private slots:
         m_tab->secondTick();
         QVERIFY2(w<QGroupBox>("uart_recvgroup")
                      ->title()
-                     .contains(u("跳过%1次").arg(m_tab->skippedTicks())),
+                     .contains(u("跳过%1次。").arg(m_tab->skippedTicks())),
             qPrintable(w<QGroupBox>("uart_recvgroup")->title()));
 
         if (cyclic)
@@ -656,7 +673,7 @@ private slots:
         QCOMPARE(m_tab->txCount(), tx);
         QVERIFY(m_tab->panel()->isOpen());
         m_tab->secondTick();
-        QVERIFY(!w<QGroupBox>("uart_recvgroup")->title().contains(u("待发送")));
+        QVERIFY(w<QGroupBox>("uart_recvgroup")->title().contains(u("待发送0字节")));
         button("uart_recv_cleannumButton")->click();
         QCOMPARE(m_tab->skippedTicks(), qint64(0));
     }

@@ -1,0 +1,90 @@
+#include "TextFit.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QWidget>
+
+namespace {
+
+QString fault(QWidget *w, const QString &text, const QSize &room, const QSize &need)
+{
+    return QStringLiteral("%1 \"%2\": room %3x%4, needs %5x%6")
+        .arg(w->objectName(), text)
+        .arg(room.width())
+        .arg(room.height())
+        .arg(need.width())
+        .arg(need.height());
+}
+
+// Width: the text's advance; height: its ink, which is what gets cut.
+QSize textNeed(const QWidget *w, const QString &text)
+{
+    const QFontMetrics fm(w->font());
+    return {fm.horizontalAdvance(text), fm.tightBoundingRect(text).height()};
+}
+
+bool fits(const QSize &room, const QSize &need)
+{
+    return need.width() <= room.width() && need.height() <= room.height();
+}
+
+void checkComboBox(QComboBox *box, QStringList &clipped)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = box->isEditable();
+    opt.frame = box->hasFrame();
+    const QRect field = box->style()->subControlRect(
+        QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+    for (int i = 0; i < box->count(); ++i) {
+        const QString text = box->itemText(i);
+        const QSize need = textNeed(box, text);
+        if (!fits(field.size(), need))
+            clipped << fault(box, text, field.size(), need);
+    }
+}
+
+} // namespace
+
+QStringList clippedTexts(QWidget *root, const QStringList &skip)
+{
+    QStringList clipped;
+    const auto widgets = root->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (!w->isVisibleTo(root) || skip.contains(w->objectName()))
+            continue;
+        if (auto *box = qobject_cast<QComboBox *>(w)) {
+            checkComboBox(box, clipped);
+        } else if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (label->text().isEmpty() || label->wordWrap())
+                continue;
+            const QSize need(label->sizeHint().width() - 2 * label->frameWidth(),
+                textNeed(label, label->text()).height());
+            if (!fits(label->contentsRect().size(), need))
+                clipped << fault(label, label->text(), label->contentsRect().size(), need);
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            if (button->text().isEmpty())
+                continue;
+            QSize need = textNeed(button, button->text());
+            if (qobject_cast<QPushButton *>(button)) {
+                // The text plus the style's margins; the style's size hint
+                // also asks for a minimum width that has nothing to do with it.
+                const QStyle *st = button->style();
+                need.rwidth() += 2
+                    * (st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+                        + st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+            } else {
+                // Check and radio buttons: indicator, spacing and text.
+                need.setWidth(button->minimumSizeHint().width());
+            }
+            if (!fits(button->size(), need))
+                clipped << fault(button, button->text(), button->size(), need);
+        }
+    }
+    return clipped;
+}
