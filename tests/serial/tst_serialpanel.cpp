@@ -66,6 +66,9 @@ private slots:
 
     void init()
     {
+        // Every window starts from the defaults, not from what the previous
+        // test's window saved.
+        QFile::remove(QStringLiteral("soft_cfg.bin"));
         QVERIFY(m_cable.isRunning() || m_cable.start());
         m_window = new MainWindow;
         auto *uartTab = m_window->findChild<QWidget *>("uart_tab");
