@@ -22,17 +22,30 @@
 #include <QTextEdit>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
+#include <unistd.h>
 
 namespace {
 
 QTextStream out(stdout);
 
+// Sleeps in the event loop between checks: a loop that only processes the
+// pending events spins, and its own CPU would count as the tab's.
 void runUntil(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
+    QTimer check;
+    check.start(20);
     while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void idleFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void parserAlone()
@@ -64,6 +77,30 @@ void parserAlone()
         << QString::number(stream.size() / best / 1048576, 'f', 1) << " MiB/s" << Qt::endl;
 }
 
+// CPU seconds of this process and every process below it (the web
+// engine's renderers), from /proc.
+double treeCpuSeconds(qint64 pid = QCoreApplication::applicationPid())
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command name, which may hold blanks.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    double seconds
+        = f.size() > 12 ? (f.at(11).toDouble() + f.at(12).toDouble()) / sysconf(_SC_CLK_TCK) : 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &child : children.readAll().split(' '))
+            if (!child.trimmed().isEmpty())
+                seconds += treeCpuSeconds(child.trimmed().toLongLong());
+    }
+    return seconds;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -89,6 +126,19 @@ int main(int argc, char *argv[])
     tab.resize(834, 590);
     tab.show();
     runUntil([&] { return tab.mapReady(); }, 30000);
+    // What the tab costs with nothing arriving, once the page has settled:
+    // port closed, then open with the map shown and hidden. The page's own
+    // processes count.
+    const auto idle = [](const char *what) {
+        const int ms = 10000;
+        idleFor(3000);
+        const double cpu0 = treeCpuSeconds();
+        idleFor(ms);
+        out << "idle, " << what << ": CPU "
+            << QString::number((treeCpuSeconds() - cpu0) * 100000 / ms, 'f', 2)
+            << " % of one core (this process and its web engine processes)" << Qt::endl;
+    };
+    idle("port closed, map shown");
     auto *box = tab.findChild<QComboBox *>("gps_portBox");
     box->setCurrentIndex(box->findText(endA));
     tab.findChild<QPushButton *>("openCloseButton_gps")->click();
@@ -97,13 +147,10 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // What the tab costs with the port open and nothing arriving, once the
-    // page has settled.
-    runUntil([] { return false; }, 3000);
-    const double idle0 = BenchStats::cpuSeconds();
-    runUntil([] { return false; }, 3000);
-    out << "idle: CPU " << QString::number((BenchStats::cpuSeconds() - idle0) / 3 * 100, 'f', 0)
-        << " % of one core" << Qt::endl;
+    idle("port open, map shown");
+    tab.hide();
+    idle("port open, tab hidden");
+    tab.show();
 
     LatencyProbe probe;
     probe.start();
