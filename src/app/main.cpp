@@ -1,3 +1,4 @@
+#include "Conversions.h"
 #include "MainWindow.h"
 #include "Updater.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
     // The map and tutorial pages share GL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    use_gb18030_for_locale();
 
 #ifdef MARLUNE_UPDATE_CHECK
     Updater updater(Updater::buildConfig());

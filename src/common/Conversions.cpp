@@ -31,6 +31,13 @@ char eightBit(QChar c)
 
 } // namespace
 
+void use_gb18030_for_locale()
+{
+#ifdef Q_OS_WIN
+    QTextCodec::setCodecForLocale(gb18030());
+#endif
+}
+
 QByteArray text_to_bytes(const QString &text)
 {
     return gb18030()->fromUnicode(text);

@@ -11,6 +11,12 @@ class QTime;
 // port or socket. All 8-bit text exchanged with devices, peers and files is
 // GB18030; this file is the only place that names the codec.
 
+// On Windows, makes GB18030 the codec for the locale, so that 8-bit text
+// without a named codec is read and written as the boards and peers do. It
+// is left alone elsewhere: there the locale's codec also encodes file names,
+// arguments and the environment, which must stay in the system's encoding.
+void use_gb18030_for_locale();
+
 // Text as GB18030 bytes; no terminator, line breaks kept as they are.
 QByteArray text_to_bytes(const QString &text);
 

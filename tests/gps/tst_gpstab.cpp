@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(w<QLabel>("label_48")->text(), QString::fromUtf8("北京时间:(UTC+8)"));
         QCOMPARE(w<QWidget>("webView_gps")->geometry(), QRect(150, 280, 671, 301));
         QCOMPARE(w<QWidget>("groupBox_14")->geometry(), QRect(150, 10, 671, 251));
-        QCOMPARE(w<QWidget>("label_gps_seed_2")->geometry(), QRect(0, 380, 131, 16));
+        QCOMPARE(w<QWidget>("label_gps_seed_2")->geometry(), QRect(0, 405, 131, 16));
         QVERIFY(!w<QTextEdit>("recvEdit_gps")->isReadOnly() == false);
     }
 
@@ -264,6 +264,68 @@ private slots:
             qPrintable(pageCalls().last()));
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(marker().x() - lon) < 1e-5, 10000);
         QVERIFY(qAbs(marker().y() - lat) < 1e-5);
+    }
+
+    // Long values at the window's 9 pt: every label's text is drawn whole,
+    // inside what its parent shows, and on no other label's text.
+    void valuesReadable_data()
+    {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<double>("altitude");
+        QTest::newRow("Beijing") << 39.9777233 << 116.3977408 << 2.5 << 50.0;
+        QTest::newRow("Seattle, west, fast, high") << 47.6062095 << -122.3320708 << 99.9 << 4321.5;
+        QTest::newRow("Hobart, south, below sea") << -42.8821377 << 147.3271949 << 12.0 << -1234.5;
+    }
+    void valuesReadable()
+    {
+        QFETCH(double, lat);
+        QFETCH(double, lon);
+        QFETCH(double, speed);
+        QFETCH(double, altitude);
+        QFont small = m_tab->font();
+        small.setPointSize(9);
+        m_tab->setFont(small);
+        QVERIFY(openSerial());
+        NmeaWriter::Fix fix;
+        fix.lat = lat;
+        fix.lon = lon;
+        fix.speed = speed;
+        fix.altitude = altitude;
+        fix.utc = QDateTime(QDate(2024, 12, 28), QTime(23, 58, 59, 999), Qt::UTC);
+        boardWrites(NmeaWriter::epoch(fix));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            text("label_lgps_high").startsWith(QString::number(altitude)), 10000);
+        QVERIFY(!text("label_longitude_2").isEmpty());
+
+        QList<QPair<QLabel *, QRect>> drawn;
+        for (QLabel *label : m_tab->findChildren<QLabel *>()) {
+            if (label->text().isEmpty() || !label->isVisible())
+                continue;
+            const QFontMetrics fm(label->font());
+            const QRect box = label->contentsRect();
+            // Where the glyphs' ink lies: a caption's closing full-width
+            // colon may reach into the next label with its blank half.
+            const QRect glyphs = fm.tightBoundingRect(label->text());
+            const int start = label->alignment() & Qt::AlignRight
+                ? box.right() + 1 - fm.horizontalAdvance(label->text())
+                : box.left();
+            const QRect ink(start + glyphs.left(), box.top(), glyphs.width(), box.height());
+            const QString what = label->objectName() + " \"" + label->text() + "\"";
+            QVERIFY2(box.contains(ink), qPrintable(what));
+            // Clipped by no container on the way to the tab.
+            QRect shown = ink.translated(label->pos());
+            for (QWidget *up = label->parentWidget(); up != m_tab; up = up->parentWidget()) {
+                QVERIFY2(
+                    up->rect().contains(shown), qPrintable(what + " outside " + up->objectName()));
+                shown.translate(up->pos());
+            }
+            for (const auto &other : qAsConst(drawn))
+                QVERIFY2(!other.second.intersects(shown),
+                    qPrintable(what + " on " + other.first->objectName()));
+            drawn.append({label, shown});
+        }
     }
 
     void hexDisplay()
