@@ -150,6 +150,46 @@ class TestGpsTab : public QObject {
         return got;
     }
 
+    // Every label shown: its text's ink inside its box and its containers,
+    // and on no other label or widget.
+    void labelsReadable()
+    {
+        // Widgets that paint over a label they do not hold.
+        QList<QPair<QWidget *, QRect>> drawn;
+        for (QWidget *other : m_tab->findChildren<QWidget *>()) {
+            if (other->isVisible() && !qobject_cast<QLabel *>(other)
+                && !qobject_cast<QStackedWidget *>(other)
+                && qstrcmp(other->metaObject()->className(), "QWidget") != 0)
+                drawn.append({other, QRect(other->mapTo(m_tab, QPoint()), other->size())});
+        }
+        for (QLabel *label : m_tab->findChildren<QLabel *>()) {
+            if (label->text().isEmpty() || !label->isVisible())
+                continue;
+            const QFontMetrics fm(label->font());
+            const QRect box = label->contentsRect();
+            // Where the glyphs' ink lies: a caption's closing full-width
+            // colon may reach into the next label with its blank half.
+            const QRect glyphs = fm.tightBoundingRect(label->text());
+            const int start = label->alignment() & Qt::AlignRight
+                ? box.right() + 1 - fm.horizontalAdvance(label->text())
+                : box.left();
+            const QRect ink(start + glyphs.left(), box.top(), glyphs.width(), box.height());
+            const QString what = label->objectName() + " \"" + label->text() + "\"";
+            QVERIFY2(box.contains(ink), qPrintable(what));
+            // Clipped by no container on the way to the tab.
+            QRect shown = ink.translated(label->pos());
+            for (QWidget *up = label->parentWidget(); up != m_tab; up = up->parentWidget()) {
+                QVERIFY2(
+                    up->rect().contains(shown), qPrintable(what + " outside " + up->objectName()));
+                shown.translate(up->pos());
+            }
+            for (const auto &other : qAsConst(drawn))
+                QVERIFY2(other.first->isAncestorOf(label) || !other.second.intersects(shown),
+                    qPrintable(what + " on " + other.first->objectName()));
+            drawn.append({label, shown});
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -299,33 +339,11 @@ private slots:
             text("label_lgps_high").startsWith(QString::number(altitude)), 10000);
         QVERIFY(!text("label_longitude_2").isEmpty());
 
-        QList<QPair<QLabel *, QRect>> drawn;
-        for (QLabel *label : m_tab->findChildren<QLabel *>()) {
-            if (label->text().isEmpty() || !label->isVisible())
-                continue;
-            const QFontMetrics fm(label->font());
-            const QRect box = label->contentsRect();
-            // Where the glyphs' ink lies: a caption's closing full-width
-            // colon may reach into the next label with its blank half.
-            const QRect glyphs = fm.tightBoundingRect(label->text());
-            const int start = label->alignment() & Qt::AlignRight
-                ? box.right() + 1 - fm.horizontalAdvance(label->text())
-                : box.left();
-            const QRect ink(start + glyphs.left(), box.top(), glyphs.width(), box.height());
-            const QString what = label->objectName() + " \"" + label->text() + "\"";
-            QVERIFY2(box.contains(ink), qPrintable(what));
-            // Clipped by no container on the way to the tab.
-            QRect shown = ink.translated(label->pos());
-            for (QWidget *up = label->parentWidget(); up != m_tab; up = up->parentWidget()) {
-                QVERIFY2(
-                    up->rect().contains(shown), qPrintable(what + " outside " + up->objectName()));
-                shown.translate(up->pos());
-            }
-            for (const auto &other : qAsConst(drawn))
-                QVERIFY2(!other.second.intersects(shown),
-                    qPrintable(what + " on " + other.first->objectName()));
-            drawn.append({label, shown});
-        }
+        labelsReadable();
+        if (QTest::currentTestFailed())
+            return;
+        w<QComboBox>("gps_com")->setCurrentIndex(1); // the TCP page's labels
+        labelsReadable();
     }
 
     void hexDisplay()
