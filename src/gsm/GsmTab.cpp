@@ -273,8 +273,13 @@ QString GsmTab::chooseFile(const QString &filter)
 
 void GsmTab::uncheckReceiveFile()
 {
-    // Re-enters the state handler, which closes the file.
-    ui->gsm_file_ck->setChecked(false);
+    // Called from inside the box's own state handler. While a mouse or key
+    // click is being delivered, setChecked() neither reports the change nor
+    // records it as reported, so the next tick would go unreported and the
+    // file never opened; setCheckState() reports it, and the file is closed
+    // here whatever the box reports.
+    gsm_recvFile.close();
+    ui->gsm_file_ck->setCheckState(Qt::Unchecked);
 }
 
 void GsmTab::on_gsm_file_ck_stateChanged(int state)

@@ -734,6 +734,47 @@ private slots:
                 u("询问|打开文件失败，是否重新选择文件"), u("选择文件"), u("错误|打开文件失败")}));
     }
 
+    // A choice given up with the mouse leaves the box ready for the next one:
+    // that session's bytes reach the disk.
+    void receiveToFileAfterCancel_data()
+    {
+        QTest::addColumn<bool>("missingPath");
+        QTest::addColumn<QStringList>("cancelAnswers");
+        QTest::addRow("empty path, dialog closed") << false << QStringList {QString()};
+        QTest::addRow("missing path, dialog closed") << true << QStringList {"ok", QString()};
+    }
+    void receiveToFileAfterCancel()
+    {
+        QFETCH(bool, missingPath);
+        QFETCH(QStringList, cancelAnswers);
+        ScriptedDialogs dialogs;
+        QVERIFY(openTab());
+        QCheckBox *box = check("gsm_file_ck");
+        const auto click = [box] {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        };
+        w<QLineEdit>("gsm_fileEdit")->setText(missingPath ? m_dir.filePath("gone/x.bin") : QString());
+        dialogs.answers = cancelAnswers;
+        click();
+        QVERIFY(!box->isChecked());
+
+        const QString path = m_dir.filePath("after-cancel.bin");
+        QVERIFY(writeFile(path, QByteArray()));
+        w<QLineEdit>("gsm_fileEdit")->setText(path);
+        dialogs.answers.clear();
+        click();
+        QVERIFY(box->isChecked());
+        peerWrite("session two\r\n");
+        QTRY_VERIFY(received().contains("session two"));
+        m_tab->secondTick();
+        QCOMPARE(readFile(path), QByteArray("session two\r\n"));
+        click();
+        QVERIFY(!box->isChecked());
+        peerWrite("after");
+        QTRY_VERIFY(received().endsWith("after"));
+        QCOMPARE(readFile(path), QByteArray("session two\r\n"));
+    }
+
     // ---- converters --------------------------------------------------------
 
     void converters()
