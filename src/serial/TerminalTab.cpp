@@ -137,8 +137,13 @@ void TerminalTab::on_uart_recv_cleannumButton_clicked()
 
 void TerminalTab::uncheckReceiveFile()
 {
-    // Re-enters the state handler, which closes the file.
-    ui->uart_file_ck->setChecked(false);
+    // Called from inside the box's own state handler. While a mouse or key
+    // click is being delivered, setChecked() neither reports the change nor
+    // records it as reported, so the next tick would go unreported and the
+    // file never opened; setCheckState() reports it, and the file is closed
+    // here whatever the box reports.
+    uart_recvFile.close();
+    ui->uart_file_ck->setCheckState(Qt::Unchecked);
 }
 
 void TerminalTab::on_uart_file_ck_stateChanged(int state)

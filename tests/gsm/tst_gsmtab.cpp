@@ -750,10 +750,10 @@ private slots:
         ScriptedDialogs dialogs;
         QVERIFY(openTab());
         QCheckBox *box = check("gsm_file_ck");
-        const auto click = [box] {
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-        };
-        w<QLineEdit>("gsm_fileEdit")->setText(missingPath ? m_dir.filePath("gone/x.bin") : QString());
+        const auto click
+            = [box] { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); };
+        w<QLineEdit>("gsm_fileEdit")
+            ->setText(missingPath ? m_dir.filePath("gone/x.bin") : QString());
         dialogs.answers = cancelAnswers;
         click();
         QVERIFY(!box->isChecked());

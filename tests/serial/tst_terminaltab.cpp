@@ -472,6 +472,38 @@ private slots:
             QCOMPARE(dialogs.requests.last().kind, Dialogs::Kind::Critical);
     }
 
+    // The same refusals with the mouse: the box is left ready, and the next
+    // session's bytes reach the disk.
+    void receiveToFileAfterRefusal_data() { receiveToFileRefused_data(); }
+    void receiveToFileAfterRefusal()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, answers);
+        ScriptedDialogs dialogs;
+        for (const QString &a : answers)
+            dialogs.answers << (a == "dir" ? m_dir.path() : a);
+        QVERIFY(openTab());
+        QCheckBox *box = check("uart_file_ck");
+        const auto click
+            = [box] { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); };
+        w<QLineEdit>("uart_fileEdit")->setText(typed.isEmpty() ? typed : m_dir.filePath(typed));
+        click();
+        QVERIFY(!box->isChecked());
+
+        const QString path = m_dir.filePath("after-refusal");
+        QVERIFY(writeFile(path, QByteArray()));
+        w<QLineEdit>("uart_fileEdit")->setText(path);
+        dialogs.answers.clear();
+        click();
+        QVERIFY(box->isChecked());
+        peerWrite("kept");
+        QVERIFY(waitForRx(4));
+        m_tab->secondTick();
+        QCOMPARE(readFile(path), QByteArray("kept"));
+        click();
+        QVERIFY(!box->isChecked());
+    }
+
     // ---- single send -------------------------------------------------------
 
     void singleSend_data()
