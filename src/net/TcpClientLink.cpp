@@ -131,8 +131,12 @@ void TcpClientLink::finishClose()
 {
     m_closeWindow.stop();
     reportReceived();
-    m_socket->abort(); // a no-op once the peer has acknowledged the close
+    if (m_state != State::Closing)
+        return; // the owner's handler ended it meanwhile
+    // Idle before the abort: aborting a socket that is still closing reports
+    // its disconnection at once, and that must not finish the close again.
     setState(State::Idle);
+    m_socket->abort(); // a no-op once the peer has acknowledged the close
     emit closed();
 }
 

@@ -556,6 +556,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(link->text(), QStringLiteral("连接"), 5000);
         QVERIFY(link->isEnabled());
         QCOMPARE(lastLine("txtDataClient"), QStringLiteral("断开连接成功"));
+        QCOMPARE(lines("txtDataClient").count(QStringLiteral("断开连接成功")), 1);
         QVERIFY(!button("tcp_client_send")->isEnabled());
         QCOMPARE(socket->state(), QAbstractSocket::UnconnectedState);
 
