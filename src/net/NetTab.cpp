@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QUdpSocket>
+#include <utility>
 
 using MessageLog::Scroll;
 
@@ -351,30 +352,49 @@ void NetTab::UdpReadError(QAbstractSocket::SocketError)
 // datagrams and returns to the event loop (the socket reports the rest at
 // once), and the message area shows a bounded number per view window.
 // Every datagram is counted as shown or dropped from the view; a notice
-// line says how many were left out.
+// line says how many were left out. The newest ones left out are kept, so
+// that when the traffic stops the user sees how it ended.
 void NetTab::UdpReadData()
 {
     for (int i = 0; i < kMaxDatagramsPerPass && udpSocket->hasPendingDatagrams(); ++i) {
         const QNetworkDatagram datagram = udpSocket->receiveDatagram();
-        const QByteArray data = datagram.data();
-        if (data.isEmpty())
+        HeldDatagram held {datagram.data(), datagram.senderAddress().toString(),
+            quint16(datagram.senderPort()), QTime::currentTime()};
+        if (held.data.isEmpty())
             continue;
         ++m_udpCounts.datagrams;
-        m_udpCounts.bytes += data.size();
-        if (!udp_view_admits(data.size())) {
-            ++m_udpCounts.dropped;
-            ++m_udpDroppedInWindow;
-            continue;
-        }
-        ++m_udpCounts.shown;
-        const QString ip = datagram.senderAddress().toString();
-        const QString port = QString::number(datagram.senderPort());
-        const bool hex = ui->ckHexReceiveUdp->isChecked();
-        const QString format = hex ? tr("<font color=\"Blue \">[%3:%4] %1 HEX</font><br>%2 ")
-                                   : tr("<font color=\"Blue \">[%3:%4] %1</font><br>%2 ");
-        const QString line = format.arg(
-            time_stamp(), data_html(data, hex ? DataView::Hex : DataView::ReceivedText), ip, port);
-        MessageLog::append(ui->txtDataUdp, line, Scroll::BeforeAndAfter);
+        m_udpCounts.bytes += held.data.size();
+        if (udp_view_admits(held.data.size()))
+            udp_view_show(held);
+        else
+            udp_view_hold(std::move(held));
+    }
+}
+
+void NetTab::udp_view_show(const HeldDatagram &datagram)
+{
+    ++m_udpCounts.shown;
+    const bool hex = ui->ckHexReceiveUdp->isChecked();
+    const QString format = hex ? tr("<font color=\"Blue \">[%3:%4] %1 HEX</font><br>%2 ")
+                               : tr("<font color=\"Blue \">[%3:%4] %1</font><br>%2 ");
+    const QString line = format.arg(time_stamp(datagram.time),
+        data_html(datagram.data, hex ? DataView::Hex : DataView::ReceivedText), datagram.sender,
+        QString::number(datagram.port));
+    MessageLog::append(ui->txtDataUdp, line, Scroll::BeforeAndAfter);
+}
+
+// Keeps the newest left-out datagrams within one window's allowance; older
+// ones are dropped from the view.
+void NetTab::udp_view_hold(HeldDatagram datagram)
+{
+    m_udpTailBytes += datagram.data.size();
+    m_udpTail.append(std::move(datagram));
+    while (m_udpTail.size() > kMaxDatagramsPerWindow
+        || (m_udpTail.size() > 1 && m_udpTailBytes > kMaxShownBytes)) {
+        m_udpTailBytes -= m_udpTail.first().data.size();
+        m_udpTail.removeFirst();
+        ++m_udpCounts.dropped;
+        ++m_udpDroppedInWindow;
     }
 }
 
@@ -397,15 +417,36 @@ bool NetTab::udp_view_admits(int bytes)
 
 void NetTab::udp_view_window_over()
 {
-    if (m_udpDroppedInWindow == 0)
-        return;
-    MessageLog::append(ui->txtDataUdp,
-        tr("<font color=\"Gray \">[%1 个数据报未显示]</font>").arg(m_udpDroppedInWindow),
-        Scroll::BeforeAndAfter);
+    const QVector<HeldDatagram> tail = std::exchange(m_udpTail, {});
+    m_udpTailBytes = 0;
+    const bool goesOn = udpSocket->hasPendingDatagrams();
+    if (goesOn) {
+        // The flood goes on: its newer datagrams will show how it continues.
+        m_udpCounts.dropped += tail.size();
+        m_udpDroppedInWindow += tail.size();
+    }
+    if (m_udpDroppedInWindow > 0)
+        MessageLog::append(ui->txtDataUdp,
+            tr("<font color=\"Gray \">[%1 个数据报未显示]</font>").arg(m_udpDroppedInWindow),
+            Scroll::BeforeAndAfter);
     m_udpDroppedInWindow = 0;
-    // A flood that goes on gets its next window at once, not at its next datagram.
-    if (udpSocket->hasPendingDatagrams())
+    if (goesOn) {
+        // A flood that goes on gets its next window at once, not at its next datagram.
         UdpReadData();
+        return;
+    }
+    if (tail.isEmpty())
+        return;
+    // The traffic stopped: its newest datagrams are shown, and they use up
+    // the allowance of a new window, so a flood that resumes at once is
+    // still held to it.
+    m_udpViewWindow->start();
+    m_udpShownInWindow = tail.size();
+    m_udpShownBytesInWindow = 0;
+    for (const HeldDatagram &datagram : tail) {
+        m_udpShownBytesInWindow += datagram.data.size();
+        udp_view_show(datagram);
+    }
 }
 
 void NetTab::on_udp_send_obj_currentIndexChanged(int index)

@@ -3,6 +3,8 @@
 #include "ToolTab.h"
 
 #include <QAbstractSocket>
+#include <QTime>
+#include <QVector>
 
 class TcpClientLink;
 class QTimer;
@@ -67,7 +69,16 @@ private:
     void tcp_client_init();
     void udp_init();
     void tcp_client_show_state();
+    // A datagram the view has not shown yet, as it arrived.
+    struct HeldDatagram {
+        QByteArray data;
+        QString sender;
+        quint16 port = 0;
+        QTime time;
+    };
     bool udp_view_admits(int bytes);
+    void udp_view_hold(HeldDatagram datagram);
+    void udp_view_show(const HeldDatagram &datagram);
     void udp_view_window_over();
 
     Ui::NetTab *ui;
@@ -83,5 +94,9 @@ private:
     int m_udpShownInWindow = 0;
     int m_udpShownBytesInWindow = 0;
     int m_udpDroppedInWindow = 0;
+    // The newest datagrams of this window the view has not shown, within one
+    // window's allowance; shown when the window ends and traffic has stopped.
+    QVector<HeldDatagram> m_udpTail;
+    int m_udpTailBytes = 0;
     UdpCounts m_udpCounts;
 };

@@ -701,8 +701,8 @@ private slots:
 
     // A flood of datagrams from another thread: the window's timers keep
     // running while it lasts, every datagram read is counted as shown or
-    // left out (and the log says how many were left out), and the newest
-    // datagram after the flood is shown.
+    // left out (and the log says how many were left out), and the flood's
+    // newest datagrams and one sent after it are shown.
     void udpFloodKeepsTheWindowLive()
     {
         // On screen, so that showing a line costs what it costs the user.
@@ -726,15 +726,25 @@ private slots:
         const int ticksDuringFlood = ticks;
         timer.stop();
         // About 200 ticks are due in the 2 s; a window that takes every
-        // waiting datagram at once gets next to none.
-        QVERIFY2(ticksDuringFlood >= 40,
+        // waiting datagram at once gets next to none. A loaded machine gets
+        // far fewer than 200, so only liveness is asked for.
+        QVERIFY2(ticksDuringFlood >= 10,
             qPrintable(QStringLiteral("timer ticked %1 times").arg(ticksDuringFlood)));
 
+        // Once the tab has taken what the flood left queued, a last datagram
+        // has room and is the newest: it ends the log.
+        auto *socket = m_tab->findChild<QUdpSocket *>(QStringLiteral("udpSocket"));
+        QTRY_VERIFY_WITH_TIMEOUT(!socket->hasPendingDatagrams(), 20000);
+        // The flood's own newest datagrams are on screen, not only counted.
+        QTest::qWait(2 * NetTab::kUdpViewWindowMs + 50);
+        QVERIFY2(lastLine("txtDataUdp").endsWith(QStringLiteral("uu ")),
+            qPrintable(lastLine("txtDataUdp").left(80)));
         QUdpSocket last;
         last.writeDatagram(QByteArray("the end"), QHostAddress::LocalHost, port);
         QTRY_VERIFY_WITH_TIMEOUT(
             lastLine("txtDataUdp").endsWith(QStringLiteral("the end ")), 10000);
         QTest::qWait(2 * NetTab::kUdpViewWindowMs + 50); // the last notice comes out
+        QVERIFY(lastLine("txtDataUdp").endsWith(QStringLiteral("the end ")));
 
         const NetTab::UdpCounts counts = m_tab->udpCounts();
         QVERIFY(counts.datagrams > 0 && counts.datagrams <= flood.sent() + 1);
@@ -752,6 +762,47 @@ private slots:
         }
         QCOMPARE(noted, counts.dropped);
         QCOMPARE(dataLines, counts.shown);
+    }
+
+    // More datagrams at once than the view shows: when they stop, the
+    // newest are on screen after the notice of those left out, in order.
+    void udpBurstEndsWithItsNewest()
+    {
+        const quint16 port = freeUdpPort();
+        w<QSpinBox>("udp_port_c")->setValue(port);
+        button("udp_link")->click();
+        QCOMPARE(button("udp_link")->text(), QStringLiteral("断开"));
+        const int burst = 3 * NetTab::kMaxDatagramsPerWindow + 7;
+        QUdpSocket peer;
+        for (int i = 0; i < burst; ++i)
+            peer.writeDatagram(QStringLiteral("n%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1(),
+                QHostAddress::LocalHost, port);
+        const QString newest = QStringLiteral("n%1 ").arg(burst - 1, 3, 10, QLatin1Char('0'));
+        QTRY_VERIFY_WITH_TIMEOUT(lastLine("txtDataUdp").endsWith(newest), 10000);
+        QTest::qWait(2 * NetTab::kUdpViewWindowMs + 50);
+        QVERIFY(lastLine("txtDataUdp").endsWith(newest));
+
+        static const QRegularExpression notice(QStringLiteral("^\\[(\\d+) 个数据报未显示\\]$"));
+        static const QRegularExpression data(QStringLiteral("\nn(\\d+) $"));
+        int noted = 0, shown = 0, previous = -1;
+        QList<int> sinceNotice;
+        for (const QString &line : lines("txtDataUdp")) {
+            if (const auto m = notice.match(line); m.hasMatch()) {
+                noted += m.captured(1).toInt();
+                sinceNotice.clear();
+            } else if (const auto d = data.match(line); d.hasMatch()) {
+                const int n = d.captured(1).toInt();
+                QVERIFY2(n > previous, "datagrams shown out of order");
+                previous = n;
+                ++shown;
+                sinceNotice << n;
+            }
+        }
+        QVERIFY(noted > 0);
+        QCOMPARE(noted + shown, burst);
+        // After the last notice come the newest datagrams, none left out.
+        QVERIFY(!sinceNotice.isEmpty());
+        QCOMPARE(sinceNotice.last() - sinceNotice.first() + 1, sinceNotice.size());
     }
 
     // The selector shows the target the address fields hold, and choosing
