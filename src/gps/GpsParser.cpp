@@ -470,15 +470,44 @@ void GpsParser::onGsv(const Fields &f, GpsActions &out)
 {
     if (f.at(3).isEmpty())
         return;
-    // Each constellation reports its own satellites; the label shows them all.
-    m_inView.insert(f.at(0).left(2), f.at(3));
+    // Each satellite system reports its own satellites; the label shows them
+    // all. BeiDou comes as BD or GB and QZSS as GQ or PQ, one system each.
+    QByteArray system = f.at(0).left(2);
+    if (system == "GB")
+        system = "BD";
+    else if (system == "PQ")
+        system = "GQ";
+    InView &mine = m_inView[system];
+    mine.count = f.at(3);
+    // Message 1 (or an unreadable number) starts the system's report.
+    bool ok = false;
+    const int message = f.at(2).toInt(&ok);
+    if (!ok || message == 1) {
+        mine.lastReport = ++m_reports;
+        mine.starts.append(m_reports);
+        if (mine.starts.size() > kStaleReports)
+            mine.starts.removeFirst();
+        // A system is gone once another has started kStaleReports reports
+        // since its own last one; this works from the sentences alone and
+        // allows systems reported at different rates.
+        if (mine.starts.size() == kStaleReports) {
+            const quint64 since = mine.starts.first();
+            for (auto it = m_inView.begin(); it != m_inView.end();) {
+                if (it.key() != system && it.value().lastReport < since)
+                    it = m_inView.erase(it);
+                else
+                    ++it;
+            }
+        }
+    }
+    const InView &shown = m_inView.value(system);
     if (m_inView.size() == 1) {
-        label(out, "label_gps_num_view", gb18030_to_text(f.at(3)));
+        label(out, "label_gps_num_view", gb18030_to_text(shown.count));
         return;
     }
     int total = 0;
-    for (const QByteArray &count : qAsConst(m_inView))
-        total += count.toInt();
+    for (const InView &v : qAsConst(m_inView))
+        total += v.count.toInt();
     label(out, "label_gps_num_view", QString::number(total));
 }
 

@@ -133,7 +133,15 @@ private:
     bool m_hasFix = false;
     QDate m_date;
     QTime m_time;
-    QMap<QByteArray, QByteArray> m_inView; // satellites in view per talker
+    // Satellites in view per satellite system, from its last GSV report.
+    struct InView {
+        QByteArray count;
+        quint64 lastReport = 0; // m_reports when the system last started a report
+        QVector<quint64> starts; // its last kStaleReports report starts
+    };
+    static const int kStaleReports = 3;
+    QMap<QByteArray, InView> m_inView;
+    quint64 m_reports = 0; // GSV reports started so far, all systems
     PictureSettings m_picture;
     QString m_fileName;
     qint64 m_fileSize = 0;

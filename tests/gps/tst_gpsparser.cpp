@@ -200,7 +200,7 @@ private slots:
                  "|label_lgps_high=12.5米|label_gps_num=14|label_gps_location=3D定位"
                  "|label_gps_seed=10.000m/s|label_gps_seed_2==36.0km/h"
                  "|label_gps_num_view=07|label_gps_num_view=11|label_gps_num_view=13"
-                 "|label_gps_num_view=16")
+                 "|label_gps_num_view=14")
             << true;
         QTest::newRow("names are exact")
             << QByteArray("$gprmc,,A,3958.1234,N,11620.5678,E,,,,,*00$GPGSVX,1,1,05*00"
@@ -277,6 +277,50 @@ private slots:
         for (char c : stream)
             bytes << QByteArray(1, c);
         QCOMPARE(parse(p, bytes), steps);
+    }
+
+    // "Satellites in view" sums one count per satellite system, taken from
+    // the system's last report, and forgets a system that stopped reporting.
+    void satellitesInView_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one system: the field as received")
+            << QByteArray("$GPGSV,3,1,09,03*$GPGSV,3,2,09,04*$GPGSV,3,3,09*") << "09";
+        QTest::newRow("BD and GB are both BeiDou")
+            << QByteArray("$GPGSV,1,1,10*$BDGSV,1,1,05*$GBGSV,1,1,06*") << "16";
+        QTest::newRow("GQ and PQ are both QZSS")
+            << QByteArray("$GPGSV,1,1,10*$GQGSV,1,1,02*$PQGSV,1,1,03*") << "13";
+        QTest::newRow("each system's latest count")
+            << QByteArray("$GPGSV,1,1,10*$GLGSV,1,1,07*$GPGSV,1,1,12*$GLGSV,1,1,05*") << "17";
+        // Multi-message reports and other systems' turns do not age a system
+        // that reports every cycle.
+        QTest::newRow("steady cycles keep every system")
+            << QByteArray("$GPGSV,3,1,11*$GPGSV,3,2,11*$GPGSV,3,3,11*$GLGSV,2,1,07*$GLGSV,2,2,07*"
+                          "$GAGSV,1,1,04*$GPGSV,3,1,11*$GPGSV,3,2,11*$GPGSV,3,3,11*"
+                          "$GLGSV,2,1,07*$GLGSV,2,2,07*$GAGSV,1,1,04*$GPGSV,3,1,11*")
+            << "22";
+        QTest::newRow("system left out for two cycles is kept")
+            << QByteArray("$GPGSV,1,1,11*$GLGSV,1,1,07*$GPGSV,1,1,11*$GPGSV,1,1,11*") << "18";
+        QTest::newRow("silent system dropped, the rest summed")
+            << QByteArray("$GPGSV,1,1,10*$GLGSV,1,1,07*$GAGSV,1,1,04*"
+                          "$GPGSV,1,1,10*$GAGSV,1,1,04*$GPGSV,1,1,10*$GAGSV,1,1,04*")
+            << "14";
+        QTest::newRow("last system left shows its field as received")
+            << QByteArray("$GPGSV,1,1,11*$GLGSV,1,1,07*$BDGSV,1,1,12*"
+                          "$GPGSV,3,1,11*$GPGSV,3,2,11*$GPGSV,1,1,11*$GPGSV,1,1,11*")
+            << "11";
+        QTest::newRow("dropped system counts again when it returns") << QByteArray(
+            "$GPGSV,1,1,11*$GLGSV,1,1,07*$GPGSV,1,1,11*$GPGSV,1,1,11*"
+            "$GPGSV,1,1,11*$GLGSV,1,1,06*") << "17";
+    }
+    void satellitesInView()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(QString, shown);
+        const QStringList steps = parse(stream);
+        QVERIFY(!steps.isEmpty());
+        QCOMPARE(steps.last(), "label_gps_num_view=" + shown);
     }
 
     void noticeTexts()
