@@ -6,6 +6,7 @@
 #include "NetText.h"
 #include "SerialPanel.h"
 #include "SnapshotReply.h"
+#include "WebProfile.h"
 #include "myTcpServer.h"
 #include "ui_GpsTab.h"
 
@@ -114,7 +115,7 @@ GpsTab::~GpsTab()
 
 void GpsTab::loadMap()
 {
-    m_page = new MapPage(ui->webView_gps);
+    m_page = new MapPage(web_profile(), ui->webView_gps);
     connect(m_page, &MapPage::markerDrawn, this, &GpsTab::onMarkerDrawn);
     ui->webView_gps->setPage(m_page);
     connect(

@@ -1,5 +1,7 @@
 #include "TutorialView.h"
 
+#include "WebProfile.h"
+
 #include <QWebEnginePage>
 
 namespace {
@@ -9,7 +11,7 @@ namespace {
 // nothing but a reload moves the main frame.
 class TutorialPage : public QWebEnginePage {
 public:
-    TutorialPage(TutorialView *view) : QWebEnginePage(view), m_view(view)
+    TutorialPage(TutorialView *view) : QWebEnginePage(web_profile(), view), m_view(view)
     {
         connect(this, &QWebEnginePage::loadFinished, this, [this] { m_shown = true; });
     }
@@ -41,7 +43,7 @@ private:
 // the address that window would load and goes away.
 class NewWindowCatcher : public QWebEnginePage {
 public:
-    NewWindowCatcher(TutorialView *view) : QWebEnginePage(view), m_view(view) { }
+    NewWindowCatcher(TutorialView *view) : QWebEnginePage(web_profile(), view), m_view(view) { }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool) override
