@@ -16,7 +16,7 @@
 #include <QTimer>
 
 MainWindow::MainWindow(QWidget *parent, Updater *updates)
-    : QMainWindow(parent), ui(new Ui::MainWindow)
+    : QMainWindow(parent), ui(new Ui::MainWindow), m_portWatcher(new PortWatcher(this))
 {
     Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
@@ -41,6 +41,8 @@ MainWindow::MainWindow(QWidget *parent, Updater *updates)
         updates->start();
     soft_cfg_read();
 
+    // A device that comes or goes is seen at once, not at the next tick.
+    connect(m_portWatcher, &PortWatcher::changed, this, &MainWindow::scanPorts);
     scan_timer = new QTimer(this);
     connect(scan_timer, &QTimer::timeout, this, &MainWindow::com_scan);
     scan_timer->start(1000);
@@ -66,14 +68,19 @@ void MainWindow::addPage(ToolTab *page, const char *objectName, const QString &t
 
 void MainWindow::com_scan()
 {
-    const QList<PortInfo> ports = PortEnumerator::availablePorts();
+    scanPorts();
+    for (ToolTab *tab : qAsConst(m_tabs))
+        tab->secondTick();
+}
+
+void MainWindow::scanPorts()
+{
+    const QList<PortInfo> ports = m_portWatcher->ports();
     const bool changed = !PortEnumerator::sameNames(ports, m_portSnapshot);
     if (changed)
         m_portSnapshot = ports;
     for (SerialPanel *panel : qAsConst(m_panels))
         panel->scan(ports, changed);
-    for (ToolTab *tab : qAsConst(m_tabs))
-        tab->secondTick();
 }
 
 void MainWindow::soft_cfg_read()

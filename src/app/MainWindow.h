@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PortEnumerator.h"
+#include "PortWatcher.h"
 #include "SoftCfg.h"
 
 #include <QList>
@@ -18,8 +19,7 @@ class MainWindow;
 
 // The shell: composes the six tool tabs and runs the one-second tick that
 // scans the serial ports and lets each tab do its housekeeping.
-class MainWindow : public QMainWindow
-{
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // updates, when given, starts its check once the tabs are set up.
@@ -32,6 +32,8 @@ public slots:
     void com_scan();
 
 private:
+    // The port part of the tick: refills the lists and notices removals.
+    void scanPorts();
     void addPage(ToolTab *page, const char *objectName, const QString &text);
     // The settings file "soft_cfg.bin" in the working directory: read once
     // the tabs are set up, written when the window goes.
@@ -42,6 +44,7 @@ private:
     QList<ToolTab *> m_tabs;
     QList<SerialPanel *> m_panels;
     QList<PortInfo> m_portSnapshot;
+    PortWatcher *m_portWatcher;
     QTimer *scan_timer;
     std::array<QWidget *, 6> tab_pages {}; // the main tabs in creation order
     SoftCfg m_softCfg; // as read; fields without a widget are written back unchanged

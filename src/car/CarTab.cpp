@@ -68,7 +68,7 @@ CarTab::CarTab(QWidget *parent) : ToolTab(parent), ui(new Ui::CarTab)
     m_link.ccdNum = ui->car_ccd_num->currentText().toInt();
     car_set_controls(false);
 
-    connect(m_panel->readTimer(), &QTimer::timeout, this, &CarTab::car_read);
+    connect(m_panel, &SerialPanel::readyRead, this, &CarTab::car_read);
     connect(m_panel, &SerialPanel::opened, this, &CarTab::portOpened);
     connect(m_panel, &SerialPanel::openStateChanged, this, &CarTab::car_set_controls);
     connect(m_panel, &SerialPanel::closed, this, &CarTab::portClosed);

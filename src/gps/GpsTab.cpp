@@ -74,7 +74,7 @@ GpsTab::GpsTab(QWidget *parent)
     w.stopBitsBox = ui->stopBitsBox_gps;
     w.openCloseButton = ui->openCloseButton_gps;
     m_panel = new SerialPanel(w, SerialPanel::Kind::Modem, this);
-    connect(m_panel->readTimer(), &QTimer::timeout, this, &GpsTab::onReadyRead_gps);
+    connect(m_panel, &SerialPanel::readyRead, this, &GpsTab::onReadyRead_gps);
     connect(m_panel, &SerialPanel::openStateChanged, this, &GpsTab::serialOpenChanged);
     connect(m_panel, &SerialPanel::closed, this, [this] { sourceClosed(tr("串口已关闭")); });
 

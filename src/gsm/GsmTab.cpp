@@ -73,7 +73,7 @@ GsmTab::GsmTab(QWidget *parent) : ToolTab(parent), ui(new Ui::GsmTab)
     setPortControlsEnabled(m_panel->isOpen());
     connect(m_panel, &SerialPanel::openStateChanged, this, &GsmTab::setPortControlsEnabled);
     connect(m_panel, &SerialPanel::closed, this, [this] { ++m_portSession; });
-    connect(m_panel->readTimer(), &QTimer::timeout, this, &GsmTab::gsm_read);
+    connect(m_panel, &SerialPanel::readyRead, this, &GsmTab::gsm_read);
 
     QPalette palette = ui->gsm_recvEdit->palette();
     palette.setBrush(QPalette::All, QPalette::Base, QBrush(Qt::black, Qt::SolidPattern));

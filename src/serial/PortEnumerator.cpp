@@ -17,6 +17,11 @@ QList<PortInfo> PortEnumerator::extraPorts(const QString &list)
 
 QList<PortInfo> PortEnumerator::availablePorts()
 {
+    return systemPorts() + extraPorts(qEnvironmentVariable("MARLUNE_EXTRA_PORTS"));
+}
+
+QList<PortInfo> PortEnumerator::systemPorts()
+{
     QList<PortInfo> ports;
     const auto infos = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &info : infos) {
@@ -25,7 +30,6 @@ QList<PortInfo> PortEnumerator::availablePorts()
             : info.description() + QStringLiteral(" (") + info.portName() + QLatin1Char(')');
         ports.append({info.portName(), friendly});
     }
-    ports += extraPorts(qEnvironmentVariable("MARLUNE_EXTRA_PORTS"));
     return ports;
 }
 

@@ -5,7 +5,7 @@
 
 // One serial port as the port boxes show it.
 struct PortInfo {
-    QString name;         // item text, and what is handed to QSerialPort
+    QString name; // item text, and what is handed to QSerialPort
     QString friendlyName; // item data and tool tip
     bool operator==(const PortInfo &o) const { return name == o.name; }
 };
@@ -14,10 +14,11 @@ struct PortInfo {
 // environment variable MARLUNE_EXTRA_PORTS (colon-separated, in that order)
 // that exists. The system never lists pseudo-terminals, so virtual ports
 // made by socat and the like reach the program this way.
-class PortEnumerator
-{
+class PortEnumerator {
 public:
     static QList<PortInfo> availablePorts();
+    // The system's ports alone: a walk through its device tree, not cheap.
+    static QList<PortInfo> systemPorts();
     static QList<PortInfo> extraPorts(const QString &list);
 
     // Same names at the same positions: nothing plugged in or out.

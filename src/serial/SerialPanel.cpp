@@ -6,38 +6,40 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QSerialPort>
-#include <QTimer>
 
 SerialPanel::SerialPanel(const SerialPanelWidgets &widgets, Kind kind, QWidget *dialogParent)
-    : QObject(dialogParent),
-      m_w(widgets),
-      m_kind(kind),
-      m_dialogParent(dialogParent),
-      m_port(new QSerialPort(this)),
-      m_readTimer(new QTimer(this))
+    : QObject(dialogParent)
+    , m_w(widgets)
+    , m_kind(kind)
+    , m_dialogParent(dialogParent)
+    , m_port(new QSerialPort(this))
 {
     fillPortList(PortEnumerator::availablePorts());
     fillParams();
     setOpenState(false);
 
-    m_readTimer->setInterval(10);
     m_port->setPortName(m_w.portBox->currentText());
     m_settings.applyTo(*m_port);
 
     connect(m_w.baudRateBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &SerialPanel::onBaudRateChanged);
+        &SerialPanel::onBaudRateChanged);
     connect(m_w.dataBitsBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &SerialPanel::onDataBitsChanged);
+        &SerialPanel::onDataBitsChanged);
     connect(m_w.parityBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &SerialPanel::onParityChanged);
+        &SerialPanel::onParityChanged);
     connect(m_w.stopBitsBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &SerialPanel::onStopBitsChanged);
+        &SerialPanel::onStopBitsChanged);
     connect(m_w.portBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &SerialPanel::onPortNameChanged);
-    connect(m_w.openCloseButton, &QPushButton::clicked, this,
-            &SerialPanel::onOpenCloseButtonClicked);
+        &SerialPanel::onPortNameChanged);
+    connect(
+        m_w.openCloseButton, &QPushButton::clicked, this, &SerialPanel::onOpenCloseButtonClicked);
     connect(m_port, &QSerialPort::errorOccurred, this,
-            [this](QSerialPort::SerialPortError e) { onPortError(e); });
+        [this](QSerialPort::SerialPortError e) { onPortError(e); });
+    // A port whose removal is on its way has nothing more to hand out.
+    connect(m_port, &QSerialPort::readyRead, this, [this] {
+        if (!m_removalQueued)
+            emit readyRead();
+    });
 }
 
 SerialPanel::~SerialPanel() = default;
@@ -53,8 +55,8 @@ void SerialPanel::fillParams()
     const auto show = [](QComboBox *box, int value) { box->setCurrentIndex(box->findData(value)); };
     QComboBox *baud = m_w.baudRateBox;
     baud->clear();
-    for (const int rate : {1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200,
-                           128000, 256000})
+    for (const int rate :
+        {1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000})
         baud->addItem(QString::number(rate), rate);
     show(baud, m_settings.baudRate);
 
@@ -88,7 +90,8 @@ void SerialPanel::fillPortList(const QList<PortInfo> &ports)
         for (const PortInfo &p : ports)
             box->addItem(p.name, p.friendlyName);
         if (!remembered.isEmpty())
-            box->setCurrentIndex(box->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            box->setCurrentIndex(
+                box->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
     box->setToolTip(box->currentData().toString());
 }
@@ -96,9 +99,8 @@ void SerialPanel::fillPortList(const QList<PortInfo> &ports)
 void SerialPanel::setOpenState(bool open)
 {
     for (QWidget *w : {static_cast<QWidget *>(m_w.portBox), static_cast<QWidget *>(m_w.baudRateBox),
-                       static_cast<QWidget *>(m_w.dataBitsBox),
-                       static_cast<QWidget *>(m_w.parityBox),
-                       static_cast<QWidget *>(m_w.stopBitsBox)})
+             static_cast<QWidget *>(m_w.dataBitsBox), static_cast<QWidget *>(m_w.parityBox),
+             static_cast<QWidget *>(m_w.stopBitsBox)})
         w->setEnabled(!open);
     m_w.openCloseButton->setText(open ? tr("关闭串口") : tr("打开串口"));
     emit openStateChanged(open);
@@ -135,12 +137,13 @@ void SerialPanel::openPort()
         m_openName = name;
         m_lastPort = name;
         emit opened();
-        m_readTimer->start();
         setOpenState(true);
+        if (m_port->bytesAvailable() > 0)
+            emit readyRead();
         return;
     }
-    m_readTimer->stop();
-    const QString longText = tr("打开端口失败，可能的原因：\n1.端口不存在;\n2.端口被占用;\n3.端口已卸载");
+    const QString longText
+        = tr("打开端口失败，可能的原因：\n1.端口不存在;\n2.端口被占用;\n3.端口已卸载");
     if (m_kind == Kind::Modem)
         tellUser(longText);
     else if (name.isEmpty())
@@ -151,7 +154,6 @@ void SerialPanel::openPort()
 
 void SerialPanel::closePort()
 {
-    m_readTimer->stop();
     m_port->close();
     m_openName.clear();
     setOpenState(false);
@@ -189,7 +191,7 @@ void SerialPanel::scan(const QList<PortInfo> &ports, bool listChanged)
     if (listChanged)
         fillPortList(ports);
 
-    if (m_port->isOpen() && !ports.contains(PortInfo{m_openName, {}}))
+    if (m_port->isOpen() && !ports.contains(PortInfo {m_openName, {}}))
         portRemoved();
 
     if (m_kind != Kind::Terminal || m_port->isOpen() || !m_portLost || m_lastPort.isEmpty()

@@ -10,7 +10,6 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QSerialPort;
-class QTimer;
 class QWidget;
 
 // The widgets of one tab's port panel, as that tab's form lays them out.
@@ -22,18 +21,18 @@ struct SerialPanelWidgets {
     QComboBox *stopBitsBox = nullptr;
     QPushButton *openCloseButton = nullptr;
     QCheckBox *noErrorCheck = nullptr; // "断开不提示出错"; terminal and car only
-    QCheckBox *relinkCheck = nullptr;  // "出错重连"; terminal and car only
+    QCheckBox *relinkCheck = nullptr; // "出错重连"; terminal and car only
 };
 
 // The port panel the four serial tabs share: fills the boxes, opens and
 // closes the port with the chosen parameters, notices the port's removal and
 // re-opens a lost port when it comes back.
 //
-// The tab owns the panel and reads the port on readTimer() (10 ms while the
-// port is open). It hears about the open state through openStateChanged(),
-// and about a successful open or a close through opened() and closed().
-class SerialPanel : public QObject
-{
+// The tab owns the panel and reads the port when readyRead() says bytes
+// came in: nothing runs while the port is closed or silent. It hears about
+// the open state through openStateChanged(), and about a successful open or
+// a close through opened() and closed().
+class SerialPanel : public QObject {
     Q_OBJECT
 public:
     enum class Kind {
@@ -50,7 +49,6 @@ public:
     QSerialPort *port() const { return m_port; }
     // What the port opens with; the boxes show it.
     const PortSettings &settings() const { return m_settings; }
-    QTimer *readTimer() const { return m_readTimer; }
     bool isOpen() const;
     const QString &lastPort() const { return m_lastPort; }
     bool portLost() const { return m_portLost; }
@@ -78,6 +76,9 @@ signals:
     void openStateChanged(bool open);
     void opened();
     void closed();
+    // New bytes wait in port(); also once right after opened(), for bytes
+    // that were already there.
+    void readyRead();
 
 private:
     void fillParams();
@@ -93,7 +94,6 @@ private:
     QPointer<QWidget> m_dialogParent;
     QSerialPort *m_port;
     PortSettings m_settings;
-    QTimer *m_readTimer;
     QString m_lastPort;
     QString m_openName;
     bool m_portLost = false;

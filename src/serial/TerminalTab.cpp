@@ -67,7 +67,7 @@ TerminalTab::TerminalTab(QWidget *parent)
     // The panel applied the closed state before these controls were ours.
     setSendControlsEnabled(m_panel->isOpen());
     connect(m_panel, &SerialPanel::openStateChanged, this, &TerminalTab::setSendControlsEnabled);
-    connect(m_panel->readTimer(), &QTimer::timeout, this, &TerminalTab::uart_read);
+    connect(m_panel, &SerialPanel::readyRead, this, &TerminalTab::uart_read);
 
     QPalette palette = ui->uart_recvEdit->palette();
     palette.setColor(QPalette::All, QPalette::Base, Qt::black);

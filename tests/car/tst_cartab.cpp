@@ -657,7 +657,7 @@ private slots:
     {
         w<QSpinBox>("car_ware_num")->setValue(1);
         QVERIFY(open());
-        m_tab->panel()->readTimer()->stop(); // the test runs the ticks
+        const QSignalBlocker quiet(m_tab->panel()); // the test calls the reads
         const CarScope *scope = m_tab->scope();
         const quint64 before = scope->replots();
         m_tab->receive(frame(3, hex("05")).repeated(5000));

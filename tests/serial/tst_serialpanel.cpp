@@ -9,14 +9,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
-const QString kLongFailure = QString::fromUtf8(
-    "打开端口失败，可能的原因：\n1.端口不存在;\n2.端口被占用;\n3.端口已卸载");
+const QString kLongFailure
+    = QString::fromUtf8("打开端口失败，可能的原因：\n1.端口不存在;\n2.端口被占用;\n3.端口已卸载");
 const QString kRemoved = QString::fromUtf8("端口已卸载！");
 
 // Reads from the far end of a pair until n bytes came or time ran out.
@@ -34,12 +37,11 @@ QByteArray readPeer(QSerialPort &peer, int n)
 }
 } // namespace
 
-class TestSerialPanel : public QObject
-{
+class TestSerialPanel : public QObject {
     Q_OBJECT
 
-    PtyPair m_cable;  // the board's cable
-    PtyPair m_other;  // an unrelated adapter
+    PtyPair m_cable; // the board's cable
+    PtyPair m_other; // an unrelated adapter
     MainWindow *m_window = nullptr;
     SerialPanel *m_panel = nullptr;
     QComboBox *m_portBox = nullptr;
@@ -54,6 +56,31 @@ class TestSerialPanel : public QObject
     }
     QCheckBox *check(const char *name) { return m_window->findChild<QCheckBox *>(name); }
 
+    // Every running timer of the window except the one-second tick.
+    QList<QTimer *> activeTimers() const
+    {
+        QList<QTimer *> active;
+        for (QTimer *t : m_window->findChildren<QTimer *>()) {
+            if (t->isActive() && t->interval() != 1000)
+                active.append(t);
+        }
+        return active;
+    }
+
+    // Stops every timer of the window, the tick included, so that only the
+    // port's own notification can bring the next bytes in.
+    void stopAllTimers()
+    {
+        for (QTimer *t : m_window->findChildren<QTimer *>())
+            t->stop();
+    }
+
+    // The terminal's receive view, once its pending text is out.
+    QString shownText()
+    {
+        return m_window->findChild<QPlainTextEdit *>("uart_recvEdit")->toPlainText();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -61,7 +88,7 @@ private slots:
         // The window keeps its settings file in the working directory.
         QVERIFY(QDir::setCurrent(m_cable.dir()));
         qputenv("MARLUNE_EXTRA_PORTS",
-                (m_cable.endA() + ':' + m_other.endA() + ":/nonexistent/ttyZ").toUtf8());
+            (m_cable.endA() + ':' + m_other.endA() + ":/nonexistent/ttyZ").toUtf8());
     }
 
     void init()
@@ -97,7 +124,7 @@ private slots:
         QVERIFY(m_portBox->findText(m_other.endA()) > m_portBox->findText(m_cable.endA()));
         // Every serial tab sees the same list.
         QVERIFY(m_window->findChild<QComboBox *>("car_portBox") == nullptr
-                || m_window->findChild<QComboBox *>("car_portBox")->count() == m_portBox->count());
+            || m_window->findChild<QComboBox *>("car_portBox")->count() == m_portBox->count());
     }
 
     void bytesCrossBothWays()
@@ -116,7 +143,7 @@ private slots:
         QCOMPARE(readPeer(peer, out.size()), out);
 
         // Hold the tab's own reader back so the bytes stay in the port for us.
-        m_panel->readTimer()->stop();
+        const QSignalBlocker quiet(m_panel);
         const QByteArray in("\xFF\x00 board \r\n", 11);
         peer.write(in);
         peer.flush();
@@ -157,6 +184,42 @@ private slots:
         QCOMPARE(readPeer(peer, 5), QByteArray("again"));
     }
 
+    // An open, silent port runs no timer; bytes that come in are shown and
+    // counted through the port's notification alone, also after the cable
+    // was pulled and the port opened again.
+    void bytesArriveWithNoTimerRunning()
+    {
+        DialogRecorder dialogs;
+        QVERIFY(selectPort(m_cable.endA()));
+        m_button->click();
+        QVERIFY(m_panel->isOpen());
+        QTest::qWait(200);
+        QVERIFY(activeTimers().isEmpty());
+
+        for (const QByteArray &text :
+            {QByteArray("first words\n"), QByteArray("after the pull\n")}) {
+            stopAllTimers();
+            QSerialPort peer(m_cable.endB());
+            QVERIFY(peer.open(QIODevice::ReadWrite));
+            peer.write(text);
+            QVERIFY(peer.waitForBytesWritten(1000));
+            QTRY_VERIFY_WITH_TIMEOUT(shownText().endsWith(QString::fromLatin1(text)), 5000);
+            QVERIFY(activeTimers().isEmpty());
+            peer.close();
+
+            // Pull the cable; the first error closes the port, the next tick
+            // (run by hand) opens it again when the cable is back.
+            m_cable.stop();
+            QTRY_VERIFY_WITH_TIMEOUT(!m_panel->isOpen(), 3000);
+            QVERIFY(m_cable.start());
+            m_window->com_scan();
+            QVERIFY(m_panel->isOpen());
+        }
+        const QString title = m_window->findChild<QGroupBox *>("uart_recvgroup")->title();
+        QVERIFY2(title.contains(QString::fromUtf8("共接收%1字节").arg(12 + 15)), qPrintable(title));
+        QVERIFY2(dialogs.requests().isEmpty(), qPrintable(dialogs.texts().join('|')));
+    }
+
     void pulledCableWithMessagesAndNoRelink()
     {
         DialogRecorder dialogs;
@@ -168,7 +231,7 @@ private slots:
 
         m_cable.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!m_panel->isOpen(), 3000);
-        QCOMPARE(dialogs.texts(), QStringList{kRemoved});
+        QCOMPARE(dialogs.texts(), QStringList {kRemoved});
         QCOMPARE(dialogs.requests().first().title, QString::fromUtf8("出错啦！"));
 
         QVERIFY(m_cable.start());
@@ -207,11 +270,11 @@ private slots:
         QTest::addColumn<bool>("quiet"); // "断开不提示出错"
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("missing, quiet") << "missing" << true << QStringList();
-        QTest::newRow("missing, loud") << "missing" << false << QStringList{kLongFailure};
+        QTest::newRow("missing, loud") << "missing" << false << QStringList {kLongFailure};
         QTest::newRow("busy, quiet") << "busy" << true << QStringList();
-        QTest::newRow("busy, loud") << "busy" << false << QStringList{kLongFailure};
+        QTest::newRow("busy, loud") << "busy" << false << QStringList {kLongFailure};
         QTest::newRow("no port, quiet")
-            << "none" << true << QStringList{QString::fromUtf8("打开端口失败：\n端口不存在;")};
+            << "none" << true << QStringList {QString::fromUtf8("打开端口失败：\n端口不存在;")};
     }
     void failedOpens()
     {
@@ -233,7 +296,7 @@ private slots:
         }
         m_button->click();
         QVERIFY(!m_panel->isOpen());
-        QVERIFY(!m_panel->readTimer()->isActive());
+        QVERIFY(activeTimers().isEmpty());
         QCOMPARE(dialogs.texts(), messages);
         for (const auto &r : dialogs.requests())
             QCOMPARE(r.title, QString::fromUtf8("出错啦！"));
@@ -349,8 +412,7 @@ private slots:
 
 // The GSM and GPS flavour: every failure and removal is reported, and a lost
 // port stays closed.
-class TestModemPanel : public QObject
-{
+class TestModemPanel : public QObject {
     Q_OBJECT
 private slots:
     void reportsEverythingAndNeverReopens()
@@ -368,7 +430,7 @@ private slots:
         SerialPanel panel(w, SerialPanel::Kind::Modem, &host);
         DialogRecorder dialogs;
 
-        QList<PortInfo> ports{{cable.endA(), cable.endA()}};
+        QList<PortInfo> ports {{cable.endA(), cable.endA()}};
         panel.scan(ports, true);
         w.portBox->setCurrentIndex(w.portBox->findText(cable.endA()));
         QCOMPARE(w.portBox->currentText(), cable.endA());
@@ -376,14 +438,14 @@ private slots:
         QSerialPort holder(cable.endA());
         QVERIFY(holder.open(QIODevice::ReadWrite));
         panel.onOpenCloseButtonClicked();
-        QCOMPARE(dialogs.texts(), QStringList{kLongFailure});
+        QCOMPARE(dialogs.texts(), QStringList {kLongFailure});
         holder.close();
 
         panel.onOpenCloseButtonClicked();
         QVERIFY(panel.isOpen());
         cable.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!panel.isOpen(), 3000);
-        QCOMPARE(dialogs.texts(), (QStringList{kLongFailure, kRemoved}));
+        QCOMPARE(dialogs.texts(), (QStringList {kLongFailure, kRemoved}));
 
         QVERIFY(cable.start());
         panel.scan(ports, false);

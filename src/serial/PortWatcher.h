@@ -1,0 +1,42 @@
+#pragma once
+
+#include "PortEnumerator.h"
+
+#include <QDateTime>
+#include <QObject>
+
+class QSocketNotifier;
+struct udev;
+struct udev_monitor;
+
+// The port list without walking the system's device tree every second.
+// Where udev manages devices, the system's ports are enumerated once and
+// again only after udev reports a serial device coming or going. Without
+// udev, on Linux they are enumerated again when /dev changed, elsewhere on
+// every call. The extra ports (a few paths) are
+// checked on every call.
+class PortWatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit PortWatcher(QObject *parent = nullptr);
+    ~PortWatcher() override;
+
+    // Whether device notifications arrive; without them callers compare
+    // the lists themselves.
+    bool isWatching() const { return m_monitor != nullptr; }
+    QList<PortInfo> ports();
+
+signals:
+    // A serial device came or went.
+    void changed();
+
+private:
+    void readNotification();
+
+    struct udev *m_udev = nullptr;
+    struct udev_monitor *m_monitor = nullptr;
+    QSocketNotifier *m_notifier = nullptr;
+    bool m_stale = true;
+    QList<PortInfo> m_system;
+    QDateTime m_devTime;
+};
