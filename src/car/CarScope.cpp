@@ -5,6 +5,7 @@
 #include "ScopeSamples.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPen>
 #include <QTimer>
@@ -41,8 +42,11 @@ private:
 } // namespace
 
 CarScope::CarScope(QwtPlot *plot, QObject *parent, int storeBits)
-    : QObject(parent), m_plot(plot), m_store(storeBits)
+    : QObject(parent), m_plot(plot), m_store(storeBits), m_flushTimer(new QTimer(this))
 {
+    m_flushTimer->setSingleShot(true);
+    connect(m_flushTimer, &QTimer::timeout, this, [this] { flush(m_autoTrack); });
+    m_plot->installEventFilter(this);
     std::fill(std::begin(m_visible), std::end(m_visible), true);
     if (!m_store.isValid()) {
         // The tab is not in the main window yet: ask once the event loop
@@ -135,12 +139,38 @@ void CarScope::handleFrame(const char *payload)
     m_dirty = true;
 }
 
+bool CarScope::onScreen() const
+{
+    return m_plot->isVisible() && !m_plot->window()->isMinimized();
+}
+
+bool CarScope::eventFilter(QObject *watched, QEvent *event)
+{
+    // Back on screen (page chosen, window restored): show what came meanwhile.
+    if (watched == m_plot && event->type() == QEvent::Show && m_paintPending) {
+        m_paintPending = false;
+        QTimer::singleShot(0, this, [this] {
+            if (onScreen())
+                replot();
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void CarScope::flush(bool autoTrack, bool force)
 {
+    m_autoTrack = autoTrack;
     if (!m_dirty || !isValid())
         return;
-    if (!force && m_sinceReplot.isValid() && m_sinceReplot.elapsed() < MinReplotIntervalMs)
-        return;
+    if (!force && m_sinceReplot.isValid()) {
+        const qint64 since = m_sinceReplot.elapsed();
+        if (since < MinReplotIntervalMs) {
+            if (!m_flushTimer->isActive())
+                m_flushTimer->start(int(MinReplotIntervalMs - since));
+            return;
+        }
+    }
+    m_flushTimer->stop();
     ReplotBatch batch(m_plot);
     if (autoTrack)
         trackNewest();
@@ -201,10 +231,17 @@ void CarScope::refreshCurves(int count)
 
 void CarScope::replot()
 {
-    m_plot->replot();
     m_dirty = false;
     m_sinceReplot.start();
     ++m_replots;
+    // Off screen the scales and curves still follow the store (cheap), but
+    // nothing is painted until the plot shows again.
+    if (!onScreen()) {
+        m_plot->updateAxes();
+        m_paintPending = true;
+        return;
+    }
+    m_plot->replot();
 }
 
 void CarScope::setChannelVisible(int channel, bool visible)

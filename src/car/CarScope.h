@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QObject>
 
+class QTimer;
+
 class QwtPlot;
 class QwtPlotCurve;
 
@@ -36,9 +38,11 @@ public:
     // Stores one sample per channel from a frame's payload.
     void handleFrame(const char *payload);
 
-    // Draws what arrived since the last repaint, unless the last repaint is
-    // too recent (then a later flush draws it) and `force` is false. With
-    // autoTrack the x range follows the newest sample.
+    // Draws what arrived since the last repaint. When the last repaint is
+    // too recent and `force` is false, a timer draws it once the screen can
+    // show it; a plot that is not on screen (hidden page, minimised window)
+    // is drawn when it shows again. With autoTrack the x range follows the
+    // newest sample.
     void flush(bool autoTrack, bool force = false);
 
     // The first `count` curves show their stored samples (none when hidden),
@@ -57,7 +61,11 @@ public:
     // Shortest interval between two repaints: about the screen's refresh.
     static constexpr int MinReplotIntervalMs = 16;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    bool onScreen() const;
     void setupPlot();
     void trackNewest();
     void updateCurveData(int count);
@@ -71,6 +79,9 @@ private:
     int m_sampleType = 0;
     int m_channelCount = SampleStore::Channels;
     bool m_dirty = false;
+    bool m_autoTrack = true;
+    bool m_paintPending = false; // a repaint held back while off screen
+    QTimer *m_flushTimer = nullptr;
     QElapsedTimer m_sinceReplot;
     quint64 m_replots = 0;
 };

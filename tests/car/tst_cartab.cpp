@@ -673,6 +673,59 @@ private slots:
         QCOMPARE(scope->curve(0)->sample(int(scope->curve(0)->dataSize()) - 1).y(), 6.0);
     }
 
+    // The scope page hidden or the window minimised: frames are stored but
+    // the canvas paints nothing; shown again, it paints the newest sample.
+    void offScreenScopePaintsNothing_data()
+    {
+        QTest::addColumn<bool>("minimise");
+        QTest::newRow("other page") << false;
+        QTest::newRow("minimised") << true;
+    }
+    void offScreenScopePaintsNothing()
+    {
+        QFETCH(bool, minimise);
+        struct Paints : QObject {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                count += e->type() == QEvent::Paint;
+                return false;
+            }
+        } paints;
+        m_tab->show();
+        auto *pages = w<QTabWidget>("tabWidget");
+        pages->setCurrentIndex(2);
+        w<QSpinBox>("car_ware_num")->setValue(1);
+        QVERIFY(open());
+        auto *plot = w<QwtPlot>("car_scope");
+        plot->canvas()->installEventFilter(&paints);
+        boardWrites(frame(3, hex("01")));
+        QTRY_COMPARE(store().size(), quint64(1));
+        QTRY_VERIFY(paints.count > 0);
+
+        if (minimise)
+            m_tab->setWindowState(Qt::WindowMinimized);
+        else
+            pages->setCurrentIndex(0);
+        QTest::qWait(100);
+        paints.count = 0;
+        for (int i = 0; i < 20; ++i) {
+            boardWrites(frame(3, hex("07")));
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE(store().size(), quint64(21));
+        QTest::qWait(100);
+        QCOMPARE(paints.count, 0);
+
+        if (minimise)
+            m_tab->setWindowState(Qt::WindowNoState);
+        else
+            pages->setCurrentIndex(2);
+        QTRY_VERIFY(paints.count > 0);
+        const QwtPlotCurve *c = m_tab->scope()->curve(0);
+        QCOMPARE(c->sample(int(c->dataSize()) - 1), QPointF(20, 7));
+    }
+
     // The cable pulled out while open: the port closes silently (the
     // default check boxes); back in, the next scan re-opens it with the same
     // settings and frames flow again.
