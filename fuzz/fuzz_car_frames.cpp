@@ -42,7 +42,10 @@ const Settings presets[] = {
 struct FrameCopy {
     int command;
     QByteArray payload;
-    bool operator==(const FrameCopy &o) const { return command == o.command && payload == o.payload; }
+    bool operator==(const FrameCopy &o) const
+    {
+        return command == o.command && payload == o.payload;
+    }
 };
 
 // What the tab keeps between frames.
@@ -85,7 +88,8 @@ struct Decoder {
             CameraImage::decodeRgb565(p, n, length & 1, reinterpret_cast<quint16 *>(buf));
             break;
         }
-        for (const CameraImage::GridLine &line : CameraImage::gridLines(s.imgW, s.imgH, viewW, viewH))
+        for (const CameraImage::GridLine &line :
+            CameraImage::gridLines(s.imgW, s.imgH, viewW, viewH))
             FUZZ_CHECK(line.pos >= 0 && line.pos < (line.column ? viewW : viewH));
     }
 
@@ -195,8 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FrameRecogniser pieces;
     configure(pieces, s);
     QVector<FrameCopy> got;
-    const qsizetype maxFrame = 4
-        + qMax(pieces.payloadLength(1), qMax(pieces.payloadLength(2), pieces.payloadLength(3)));
+    const qsizetype maxFrame
+        = 4 + qMax(pieces.payloadLength(1), qMax(pieces.payloadLength(2), pieces.payloadLength(3)));
     qsizetype pos = 0;
     while (pos < total) {
         const qsizetype n = qMin<qsizetype>(total - pos, 1 + uchar(bytes[pos]) % 37);

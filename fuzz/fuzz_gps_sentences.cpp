@@ -65,7 +65,8 @@ struct FileCheck {
             QString relative = a.name;
             relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
             const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(relative));
-            FUZZ_CHECK(path.startsWith(folder + QLatin1Char('/')) && path.size() > folder.size() + 1);
+            FUZZ_CHECK(
+                path.startsWith(folder + QLatin1Char('/')) && path.size() > folder.size() + 1);
             name = a.name;
             announced = a.value;
             received = 0;
@@ -104,7 +105,8 @@ struct FileCheck {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray stream = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
+    const QByteArray stream
+        = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
 
     GpsParser whole;
     GpsActions expected;
@@ -131,7 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     // Longer streams may cross the bound on unfinished sentences, which
     // depends on the pieces.
-    if (stream.size() <= GpsParser::kMaxSentence)
-        FUZZ_CHECK(summary(got) == summary(expected));
+    if (stream.size() <= GpsParser::kMaxSentence && summary(got) != summary(expected)) {
+        qWarning("whole:\n%s\nin pieces:\n%s", qPrintable(summary(expected).join('\n')),
+            qPrintable(summary(got).join('\n')));
+        FUZZ_CHECK(!"the steps depend on how the stream is cut");
+    }
     return 0;
 }

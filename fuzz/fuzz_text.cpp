@@ -14,8 +14,7 @@
 namespace {
 
 // Pieces of the input, their sizes taken from the byte before each.
-template <typename F>
-void inPieces(const QByteArray &bytes, F take)
+template <typename F> void inPieces(const QByteArray &bytes, F take)
 {
     int pos = 0;
     while (pos < bytes.size()) {
@@ -41,8 +40,10 @@ bool validUtf16(const QString &s)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
-    const QString typed = QString::fromLatin1(bytes);
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(data), int(size / 2));
+    // fromLatin1(QByteArray) would stop at the first zero byte.
+    const QString typed = QString::fromLatin1(bytes.constData(), bytes.size());
+    const QString text
+        = QString::fromUtf16(reinterpret_cast<const char16_t *>(data), int(size / 2));
 
     // Hex as typed.
     const QByteArray parsed = hex_to_bytes(typed);
@@ -52,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // GB18030 from a device: whole, and in pieces through the stream decoder.
     const QString whole = bytes_to_text(bytes);
-    FUZZ_CHECK(whole == gb18030_to_text(bytes.left(bytes.indexOf('\0') < 0 ? bytes.size() : bytes.indexOf('\0'))));
+    FUZZ_CHECK(whole
+        == gb18030_to_text(
+            bytes.left(bytes.indexOf('\0') < 0 ? bytes.size() : bytes.indexOf('\0'))));
     if (!bytes.contains('\0')) {
         Gb18030StreamDecoder decoder;
         QString joined;
@@ -87,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool pieceCr = false;
     QString joined;
     inPieces(bytes, [&](const QByteArray &piece) {
-        joined += GsmText::unifyLineBreaks(QString::fromLatin1(piece), pieceCr);
+        joined += GsmText::unifyLineBreaks(
+            QString::fromLatin1(piece.constData(), piece.size()), pieceCr);
     });
     FUZZ_CHECK(joined == unified && pieceCr == afterCr);
     return 0;

@@ -20,15 +20,19 @@ namespace {
 const QString workDir = QStringLiteral("/w/marlune");
 const QString baseUrl = QStringLiteral("https://updates.example/marlune/");
 
-bool hasParent(const QString &name)
+// A part that names a folder instead of a file: "..", ".", or an empty
+// part (a leading, doubled or trailing separator).
+bool namesFolder(const QString &name)
 {
-    return name.split(QRegularExpression(QStringLiteral("[/\\\\]"))).contains(QStringLiteral(".."));
+    const QStringList parts = name.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    return parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral("."))
+        || parts.contains(QString());
 }
 
 // A name that is fine for a file, as the program resolves it.
 void checkFile(const QString &name)
 {
-    FUZZ_CHECK(!hasParent(name));
+    FUZZ_CHECK(!namesFolder(name));
     QString relative = name;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString path = QDir::cleanPath(QDir(workDir).filePath(relative));

@@ -152,13 +152,14 @@ void GpsParser::feed(const QByteArray &chunk, GpsActions &out)
         }
         if (star < 0)
             break;
-        const qsizetype dollar = indexIn(m_buf, '$', m_pos, end);
-        if (dollar < 0) {
+        // A "*" with no "$" before it (the tail of a sentence whose start was
+        // lost) or right after it (an empty body) goes with the bytes before
+        // it; the sentences after it still count. Deciding at each "*" from
+        // the bytes before it keeps the result the same however the stream is
+        // cut, and searches each byte once.
+        const qsizetype dollar = indexIn(m_buf, '$', m_pos, star);
+        if (dollar < 0 || star < dollar + 2) {
             m_pos = star + 1;
-            continue;
-        }
-        if (star < dollar + 2) {
-            m_pos = dollar + 1;
             continue;
         }
         const QByteArray body = m_buf.mid(dollar + 1, star - dollar - 1);

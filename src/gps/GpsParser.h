@@ -69,8 +69,9 @@ using GpsActions = QVector<GpsAction>;
 // sentence with fewer fields than its decoder reads is ignored.
 //
 // Buffer rules: a zero byte drops the unfinished bytes before it (complete
-// sentences before it still count); a "*" before the first "$" costs the
-// sentence after it; an unfinished sentence longer than kMaxSentence is
+// sentences before it still count); a "*" with no "$" before it is dropped
+// with the bytes before it, and the sentences after it count, however the
+// stream is cut; an unfinished sentence longer than kMaxSentence is
 // dropped. KZFLE's file data starts right after its "*" and is taken as
 // data, zero bytes included; parsing goes on after its last byte.
 class GpsParser {

@@ -206,11 +206,15 @@ private slots:
             << QByteArray("$gprmc,,A,3958.1234,N,11620.5678,E,,,,,*00$GPGSVX,1,1,05*00"
                           "$KZloc,3958.1234,N,11620.5678,E*00$XKZLOC,1,N,1,E*00$G1GSV,1,1,5*00")
             << QStringList() << true;
-        QTest::newRow("stray star costs the next sentence")
-            << QByteArray("abc*$GPGSV,3,1,11*hh\r\n") << QStringList() << false;
+        QTest::newRow("stray star costs no sentence")
+            << QByteArray("abc*$GPGSV,3,1,11*hh\r\n") << u("label_gps_num_view=11") << true;
+        QTest::newRow("tail of a lost sentence, then a burst")
+            << QByteArray("1,E*6C\r\n$GPGSV,1,1,5*hh\r\n$GPGSV,1,1,6*hh\r\n$GPGSV,1,1,7*hh")
+            << u("label_gps_num_view=5|label_gps_num_view=6|label_gps_num_view=7") << true;
         QTest::newRow("junk before the dollar")
             << QByteArray("abc$GPGSV,3,1,11*hh\r\n") << u("label_gps_num_view=11") << true;
-        QTest::newRow("empty body") << QByteArray("$*$GPGSV,3,1,11*hh") << QStringList() << false;
+        QTest::newRow("empty body")
+            << QByteArray("$*$GPGSV,3,1,11*hh") << u("label_gps_num_view=11") << true;
         QTest::newRow("complete sentence before a zero byte")
             << bin("$GPGSV,3,1,11*hh\r\n\0$GPGGA,,,,,,1,05,,9.0,M*00")
             << u("label_gps_num_view=11|label_lgps_high=9.0米|label_gps_num=05") << true;
