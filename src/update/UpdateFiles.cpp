@@ -63,13 +63,19 @@ bool isPlainName(const QString &name, Use use)
     for (const QChar c : name) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             return false;
-        if (QStringLiteral(":\"%&|<>^*?").contains(c))
+        // "#" would end the URL's path.
+        if (QStringLiteral(":\"%&|<>^*?#").contains(c))
             return false;
-        if (use == Use::Delete && c.isSpace())
+        // The delete line is unquoted: the command interpreter splits at
+        // blanks, commas, semicolons and equals signs, and del takes each part.
+        if (use == Use::Delete && (c.isSpace() || QStringLiteral(",;=").contains(c)))
             return false;
     }
+    // "..", "." and an empty part (a doubled or trailing separator) name a
+    // folder, not a file in one.
     const QStringList parts = name.split(QRegularExpression(QStringLiteral("[/\\\\]")));
-    return !parts.contains(QStringLiteral(".."));
+    return !parts.contains(QStringLiteral("..")) && !parts.contains(QStringLiteral("."))
+        && !parts.contains(QString());
 }
 
 } // namespace UpdateFiles

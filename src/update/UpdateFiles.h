@@ -18,9 +18,11 @@ enum class Use { Install, Delete };
 // A name from the update description reaches a URL, a file or the update
 // script only when it stays inside the working directory and carries nothing
 // the command interpreter or the file system treats specially: not empty, no
-// drive or stream colon, no leading separator, no ".." component, no wild
-// cards, quotes, %, &, |, <, >, ^ or control characters. A name to delete
-// must also hold no space, because the delete line does not quote it.
+// drive or stream colon, no leading separator, no "..", "." or empty
+// component (a name names a file, not a folder), no wild cards, quotes, %, &,
+// |, <, >, ^, # or control characters. A name to delete must also hold no
+// space, comma, semicolon or equals sign, because the delete line does not
+// quote it.
 bool isPlainName(const QString &name, Use use = Use::Install);
 
 } // namespace UpdateFiles

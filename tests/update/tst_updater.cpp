@@ -56,6 +56,14 @@ private slots:
         QTest::newRow("line end") << "a\r\nb" << false << false;
         QTest::newRow("wild card") << "*.*" << false << false;
         QTest::newRow("question mark") << "a?.dll" << false << false;
+        QTest::newRow("hash ends the URL") << "a#b.dll" << false << false;
+        QTest::newRow("comma splits del") << "a,..\\x.dll" << true << false;
+        QTest::newRow("comma in a name to install") << "a,b.dll" << true << false;
+        QTest::newRow("semicolon, equals") << "a;b=c.dll" << true << false;
+        QTest::newRow("dot names the folder") << "." << false << false;
+        QTest::newRow("inner dot") << "plugins/./x.dll" << false << false;
+        QTest::newRow("trailing separator") << "plugins/" << false << false;
+        QTest::newRow("doubled separator") << "plugins//x.dll" << false << false;
     }
     void plainNames()
     {
