@@ -87,9 +87,15 @@ private slots:
         const double memoryAtEnd = BenchStats::currentRssMiB();
         qInfo("resident memory after round 2: %.1f MiB, after round %d: %.1f MiB",
             memoryAfterWarmUp, kRounds, memoryAtEnd);
+#ifdef MARLUNE_SANITIZE
+        // AddressSanitizer holds freed blocks in quarantine, so resident memory
+        // grows without a leak; its leak check covers this build instead.
+        qInfo("memory growth not checked under AddressSanitizer");
+#else
         // Generous: a leak of one client object per connection, or a log that
         // keeps what was cleared, would grow far more than this.
         QVERIFY2(memoryAtEnd - memoryAfterWarmUp < 16, "memory grows round after round");
+#endif
     }
 };
 
