@@ -23,8 +23,10 @@
 #include <QTcpSocket>
 #include <QTextEdit>
 #include <QtEndian>
+
 #include <QtTest>
 #include <memory>
+#include <sys/socket.h>
 
 namespace {
 
@@ -401,6 +403,41 @@ private slots:
         QVERIFY(!m_tab->server()->isListening());
         QVERIFY(view().contains(QString::fromUtf8("停止监听成功")));
         QVERIFY(w<QComboBox>("gps_com")->isEnabled());
+    }
+
+    // A peer whose connection is reset in the middle of a burst: the tab
+    // takes the client offline with its unfinished sentence, keeps listening
+    // and reads the next client.
+    void peerResetInBurst()
+    {
+        const quint16 port = listen();
+        QVERIFY(port);
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(peer.waitForConnected(3000));
+        QByteArray burst;
+        for (int i = 0; i < 3000; ++i)
+            burst += NmeaWriter::sentence("GPGSV,1,1," + QByteArray::number(10 + i % 80));
+        peer.write(burst + "$GPGSV,1,1,");
+        QVERIFY(peer.waitForBytesWritten(5000));
+        QTRY_VERIFY(m_tab->parser().buffered() > 0);
+        // SO_LINGER 0: close() sends RST instead of FIN.
+        const linger reset {1, 0};
+        QCOMPARE(
+            setsockopt(int(peer.socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset),
+            0);
+        peer.abort();
+        QTRY_VERIFY(view().contains(QString::fromUtf8("下线通知")));
+        QCOMPARE(m_tab->parser().buffered(), qsizetype(0));
+        QVERIFY(m_tab->server()->isListening());
+
+        QTcpSocket next;
+        next.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(next.waitForConnected(3000));
+        next.write(NmeaWriter::sentence("GPGSV,1,1,07"));
+        QTRY_COMPARE(text("label_gps_num_view"), QString("07"));
+        QTest::mouseClick(w<QPushButton>("gps_tcp_server_link"), Qt::LeftButton);
+        w<QComboBox>("gps_com")->setCurrentIndex(0);
     }
 
     void listenFailure()
