@@ -1,5 +1,6 @@
 // The GSM tab seen from both sides: its form, and the bytes that reach the
 // far end of a socat pseudo-terminal pair when each control is used.
+#include "../net/AddressFit.h"
 #include "../serial/TestFiles.h"
 #include "AtCatalogue.h"
 #include "CIPLineEdit.h"
@@ -345,6 +346,14 @@ private slots:
         expect(true);
         closeTab();
         expect(false);
+    }
+
+    // At the window's font the server address shows whole octets.
+    void addressEditorReadable()
+    {
+        const QStringList fields = clippedAddressFields(m_tab);
+        QVERIFY2(fields.isEmpty(), qPrintable(fields.join('\n')));
+        QCOMPARE(w<CIPLineEdit>("gsm_IP")->text(), QStringLiteral("192.168.100.200"));
     }
 
     // ---- exact bytes at the far end ----------------------------------------

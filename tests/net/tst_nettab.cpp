@@ -2,12 +2,14 @@
 // sees at start, the server's clients coming and going, data both ways in
 // text and hex, the client's connect and failure paths, UDP binding,
 // datagrams and the target history, and the bounded message areas.
+#include "AddressFit.h"
 #include "CIPLineEdit.h"
 #include "DialogRecorder.h"
 #include "LoopbackPeers.h"
 #include "MessageLog.h"
 #include "NetTab.h"
 #include "NetText.h"
+#include "TextFit.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -830,6 +832,31 @@ private slots:
         QCOMPARE(history->currentText(), QStringLiteral("127.0.0.1:7002"));
         QCOMPARE(ip->text(), QStringLiteral("127.0.0.1"));
         QCOMPARE(port->value(), 7002);
+    }
+
+    // At the window's size and font, the longest UDP target can be read
+    // whole in the selector, and every address editor shows whole octets.
+    void longTextsReadable()
+    {
+        QFont font = m_tab->font();
+        font.setPointSize(9); // as the window sets it
+        m_tab->setFont(font);
+        m_tab->resize(834, 590);
+        w<QTabWidget>("tabWidget_4")->setCurrentIndex(2);
+        m_tab->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_tab.get()));
+        w<QSpinBox>("udp_port_c")->setValue(freeUdpPort());
+        button("udp_link")->click();
+        w<CIPLineEdit>("udp_ip_d")->setText(QStringLiteral("223.255.255.254"));
+        w<QSpinBox>("udp_port_d")->setValue(65535);
+        button("udp_send")->click();
+        QCOMPARE(
+            w<QComboBox>("udp_send_obj")->currentText(), QStringLiteral("223.255.255.254:65535"));
+        const QStringList target = clippedTexts(m_tab.get()).filter(QStringLiteral("udp_send_obj"));
+        QVERIFY2(target.isEmpty(), qPrintable(target.join('\n')));
+
+        const QStringList fields = clippedAddressFields(m_tab.get());
+        QVERIFY2(fields.isEmpty(), qPrintable(fields.join('\n')));
     }
 
     // ------------------------------------------------------------ log bounds
