@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIntValidator>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSerialPort>
 
@@ -55,8 +57,10 @@ void SerialPanel::fillParams()
     const auto show = [](QComboBox *box, int value) { box->setCurrentIndex(box->findData(value)); };
     QComboBox *baud = m_w.baudRateBox;
     baud->clear();
-    for (const int rate :
-        {1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000})
+    // The settings file stores list positions: new rates only ever go at the end.
+    for (const int rate : {1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200,
+                           128000, 256000, 230400, 460800, 500000, 921600, 1000000, 1500000,
+                           2000000, 3000000})
         baud->addItem(QString::number(rate), rate);
     show(baud, m_settings.baudRate);
 
@@ -78,6 +82,17 @@ void SerialPanel::fillParams()
 
     for (QComboBox *box : {m_w.portBox, baud, m_w.parityBox, m_w.dataBitsBox, m_w.stopBitsBox})
         box->setEditable(false);
+
+    // Terminal and car take any rate the adapter can do, typed in.
+    if (m_kind == Kind::Terminal) {
+        baud->setEditable(true);
+        baud->setInsertPolicy(QComboBox::NoInsert);
+        // Inline completion would turn a typed 15000 into 1500000.
+        baud->setCompleter(nullptr);
+        baud->setValidator(new QIntValidator(1, 99999999, baud));
+        connect(baud->lineEdit(), &QLineEdit::editingFinished, this,
+                &SerialPanel::onBaudRateTyped);
+    }
 }
 
 void SerialPanel::fillPortList(const QList<PortInfo> &ports)
@@ -128,6 +143,10 @@ void SerialPanel::onOpenCloseButtonClicked()
 
 void SerialPanel::openPort()
 {
+    // A rate typed but not confirmed (or not a rate) is settled first, so that
+    // the box shows what the port uses.
+    if (m_w.baudRateBox->isEditable())
+        onBaudRateTyped();
     const QString name = m_w.portBox->currentText();
     m_port->setPortName(name);
     // Whatever the port object holds, it opens with what the boxes show.
@@ -217,6 +236,25 @@ void SerialPanel::onBaudRateChanged(int idx)
         return;
     m_settings.baudRate = m_w.baudRateBox->itemData(idx).toInt();
     m_settings.applyTo(*m_port);
+}
+
+void SerialPanel::onBaudRateTyped()
+{
+    QComboBox *box = m_w.baudRateBox;
+    bool ok = false;
+    const int rate = box->currentText().trimmed().toInt(&ok);
+    if (!ok || rate <= 0) {
+        box->setEditText(QString::number(m_settings.baudRate));
+        return;
+    }
+    int idx = box->findData(rate);
+    if (idx < 0) {
+        // Listed for this run only: the settings file has no room for a rate
+        // outside the list.
+        box->addItem(QString::number(rate), rate);
+        idx = box->count() - 1;
+    }
+    box->setCurrentIndex(idx);
 }
 
 void SerialPanel::onDataBitsChanged(int idx)

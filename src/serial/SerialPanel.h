@@ -66,6 +66,8 @@ public slots:
     void onOpenCloseButtonClicked();
     void onPortNameChanged();
     void onBaudRateChanged(int idx);
+    // A rate typed into the terminal or car box.
+    void onBaudRateTyped();
     void onDataBitsChanged(int idx);
     void onParityChanged(int idx);
     void onStopBitsChanged(int idx);

@@ -1,5 +1,6 @@
 #include "CIPLineEdit.h"
 #include "MainWindow.h"
+#include "PtyLine.h"
 #include "SerialPanel.h"
 #include "SoftCfg.h"
 
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSerialPort>
 #include <QSpinBox>
@@ -151,6 +153,38 @@ private slots:
             QCOMPARE(panel->port()->baudRate(),
                 w<QComboBox>(prefix + "_baudRateBox")->currentData().toInt());
         }
+    }
+
+    // A fast rate chosen in one run opens the port at that rate in the next,
+    // as the device at the far end of the line sees it.
+    void fastRateSurvivesARestartAndReachesTheLine()
+    {
+        PtyLine line;
+        QVERIFY(line.isOpen());
+        qputenv("MARLUNE_EXTRA_PORTS", line.slavePath().toUtf8());
+        start();
+        auto *baud = w<QComboBox>("uart_baudRateBox");
+        const int idx = baud->findText("921600");
+        QVERIFY(idx >= 0);
+        baud->setCurrentIndex(idx);
+        stop();
+        const auto cfg = SoftCfg::decode(readFile(file()));
+        QVERIFY(cfg);
+        QCOMPARE(int(cfg->uart[0]), idx);
+
+        start();
+        QCOMPARE(w<QComboBox>("uart_baudRateBox")->currentText(), QString("921600"));
+        auto *portBox = w<QComboBox>("uart_portBox");
+        portBox->setCurrentIndex(portBox->findText(line.slavePath()));
+        QVERIFY(portBox->currentIndex() >= 0);
+        w<QPushButton>("uart_OpenCloseButton")->click();
+        auto *panel = w<QWidget>("uart_tab")->findChild<SerialPanel *>();
+        QVERIFY(panel && panel->isOpen());
+        const LineSettings seen = line.lineSettings();
+        QVERIFY(seen.ok);
+        QCOMPARE(seen.baudRate, 921600);
+        stop();
+        qunsetenv("MARLUNE_EXTRA_PORTS");
     }
 
     void gsmLinkSettingsSurviveARestart()

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTabWidget>
@@ -329,6 +330,18 @@ private slots:
             << "uart" << QStringList {"baudRate=256000"} << 256000 << 8 << 'N' << 1;
         QTest::newRow("56000, no B constant")
             << "car" << QStringList {"baudRate=56000"} << 56000 << 8 << 'N' << 1;
+        QTest::newRow("921600")
+            << "uart" << QStringList {"baudRate=921600"} << 921600 << 8 << 'N' << 1;
+        QTest::newRow("car 3000000")
+            << "car" << QStringList {"baudRate=3000000"} << 3000000 << 8 << 'N' << 1;
+        QTest::newRow("typed 250000") << "uart" << QStringList {"baudRate:=250000"} << 250000 << 8
+                                      << 'N' << 1;
+        QTest::newRow("car typed 1000000, a listed rate")
+            << "car" << QStringList {"baudRate:=1000000"} << 1000000 << 8 << 'N' << 1;
+        QTest::newRow("typed, not confirmed")
+            << "car" << QStringList {"baudRate:~=500001"} << 500001 << 8 << 'N' << 1;
+        QTest::newRow("typed nonsense keeps the rate")
+            << "uart" << QStringList {"baudRate=9600", "baudRate:=0"} << 9600 << 8 << 'N' << 1;
         QTest::newRow("9600, then back to 115200")
             << "uart" << QStringList {"baudRate=9600", "baudRate=115200"} << 115200 << 8 << 'N'
             << 1;
@@ -347,6 +360,16 @@ private slots:
         };
         for (const QString &choice : choices) {
             const QStringList kv = choice.split('=');
+            // "box:=" types and confirms, "box:~=" only types.
+            if (kv[0].contains(':')) {
+                QComboBox *b = box(kv[0].section(':', 0, 0));
+                QVERIFY2(b && b->lineEdit(), qPrintable(kv[0]));
+                b->lineEdit()->selectAll();
+                QTest::keyClicks(b->lineEdit(), kv[1]);
+                if (!kv[0].endsWith('~'))
+                    QTest::keyClick(b->lineEdit(), Qt::Key_Return);
+                continue;
+            }
             QComboBox *b = box(kv[0]);
             QVERIFY2(b, qPrintable(kv[0]));
             const int idx = b->findText(kv[1]);
@@ -387,7 +410,15 @@ private slots:
         auto *bits = m_window->findChild<QComboBox *>("uart_dataBitsBox");
         auto *parity = m_window->findChild<QComboBox *>("uart_parityBox");
         auto *stop = m_window->findChild<QComboBox *>("uart_stopBitsBox");
-        QCOMPARE(baud->count(), 12);
+        // Faster rates come after the original twelve, which keep their
+        // places (the settings file stores the position).
+        QStringList rates;
+        for (int i = 0; i < baud->count(); ++i)
+            rates << baud->itemText(i);
+        QCOMPARE(rates,
+            QString("1200 2400 4800 9600 14400 19200 38400 56000 57600 115200 128000 256000 "
+                    "230400 460800 500000 921600 1000000 1500000 2000000 3000000")
+                .split(' '));
         QCOMPARE(baud->currentText(), QStringLiteral("115200"));
         QCOMPARE(bits->currentText(), QStringLiteral("8"));
         QCOMPARE(parity->currentText(), QString::fromUtf8("无"));
