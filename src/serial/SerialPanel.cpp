@@ -59,8 +59,7 @@ void SerialPanel::fillParams()
     baud->clear();
     // The settings file stores list positions: new rates only ever go at the end.
     for (const int rate : {1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200,
-                           128000, 256000, 230400, 460800, 500000, 921600, 1000000, 1500000,
-                           2000000, 3000000})
+             128000, 256000, 230400, 460800, 500000, 921600, 1000000, 1500000, 2000000, 3000000})
         baud->addItem(QString::number(rate), rate);
     show(baud, m_settings.baudRate);
 
@@ -90,8 +89,7 @@ void SerialPanel::fillParams()
         // Inline completion would turn a typed 15000 into 1500000.
         baud->setCompleter(nullptr);
         baud->setValidator(new QIntValidator(1, 99999999, baud));
-        connect(baud->lineEdit(), &QLineEdit::editingFinished, this,
-                &SerialPanel::onBaudRateTyped);
+        connect(baud->lineEdit(), &QLineEdit::editingFinished, this, &SerialPanel::onBaudRateTyped);
     }
 }
 

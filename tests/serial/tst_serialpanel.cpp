@@ -330,12 +330,12 @@ private slots:
             << "uart" << QStringList {"baudRate=256000"} << 256000 << 8 << 'N' << 1;
         QTest::newRow("56000, no B constant")
             << "car" << QStringList {"baudRate=56000"} << 56000 << 8 << 'N' << 1;
-        QTest::newRow("921600")
-            << "uart" << QStringList {"baudRate=921600"} << 921600 << 8 << 'N' << 1;
+        QTest::newRow("921600") << "uart" << QStringList {"baudRate=921600"} << 921600 << 8 << 'N'
+                                << 1;
         QTest::newRow("car 3000000")
             << "car" << QStringList {"baudRate=3000000"} << 3000000 << 8 << 'N' << 1;
-        QTest::newRow("typed 250000") << "uart" << QStringList {"baudRate:=250000"} << 250000 << 8
-                                      << 'N' << 1;
+        QTest::newRow("typed 250000")
+            << "uart" << QStringList {"baudRate:=250000"} << 250000 << 8 << 'N' << 1;
         QTest::newRow("car typed 1000000, a listed rate")
             << "car" << QStringList {"baudRate:=1000000"} << 1000000 << 8 << 'N' << 1;
         QTest::newRow("typed, not confirmed")
