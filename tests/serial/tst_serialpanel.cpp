@@ -10,8 +10,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
-#include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTabWidget>
