@@ -25,6 +25,7 @@
 #include <QTcpServer>
 #include <QTextEdit>
 #include <QTextStream>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include "CIPLineEdit.h"
@@ -45,10 +46,14 @@ quint16 freePort(bool udp)
 
 void runUntil(const std::function<bool()> &done, int timeoutMs)
 {
+    // Sleep in the event loop between checks: a processEvents() that returns at
+    // once would spin a core and count it as the tab's CPU.
     QElapsedTimer clock;
     clock.start();
+    QTimer check;
+    check.start(20);
     while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 int runOne(const QString &tab, const QString &mode, double rate, double seconds)
