@@ -309,13 +309,13 @@ void GsmTab::on_gsm_file_ck_stateChanged(int state)
                 uncheckReceiveFile();
                 return;
             }
-            path = chooseFile(QStringLiteral("*.*"));
+            path = chooseFile(Dialogs::anyFileFilter());
             if (!stillWanted())
                 return;
             ui->gsm_fileEdit->setText(shownPath(path));
         }
     } else {
-        path = chooseFile(tr("所有文件(*.*)"));
+        path = chooseFile(Dialogs::allFilesFilter());
         if (!stillWanted())
             return;
         if (!isFile(path)) {
