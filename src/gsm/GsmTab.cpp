@@ -17,22 +17,6 @@
 
 namespace {
 
-// Paths are shown in the platform's own form and read back from it.
-QString shownPath(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-QString typedPath(const QString &text)
-{
-    return QDir::fromNativeSeparators(text);
-}
-
-bool isFile(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
 // Builder steps whose bytes are known when the sequence starts.
 QVector<CommandSequence::Step> fixedSteps(const QVector<GsmCommands::Step> &steps)
 {
@@ -49,6 +33,8 @@ QVector<CommandSequence::Step> fixedSteps(const QVector<GsmCommands::Step> &step
 GsmTab::GsmTab(QWidget *parent) : ToolTab(parent), ui(new Ui::GsmTab)
 {
     ui->setupUi(this);
+    m_recvChoice = std::make_unique<ReceiveFileChoice>(
+        ui->gsm_file_ck, ui->gsm_fileEdit, gsm_recvFile, [this](const QString &filter) { return chooseFile(filter); });
     SerialPanelWidgets w;
     w.portBox = ui->gsm_portBox;
     w.baudRateBox = ui->gsm_baudRateBox;
@@ -271,74 +257,9 @@ QString GsmTab::chooseFile(const QString &filter)
         nullptr, tr("选择文件"), QCoreApplication::applicationDirPath(), filter);
 }
 
-void GsmTab::uncheckReceiveFile()
-{
-    // Called from inside the box's own state handler. While a mouse or key
-    // click is being delivered, setChecked() neither reports the change nor
-    // records it as reported, so the next tick would go unreported and the
-    // file never opened; setCheckState() reports it, and the file is closed
-    // here whatever the box reports.
-    gsm_recvFile.close();
-    ui->gsm_file_ck->setCheckState(Qt::Unchecked);
-}
-
 void GsmTab::on_gsm_file_ck_stateChanged(int state)
 {
-    if (state != Qt::Checked) {
-        gsm_recvFile.close();
-        return;
-    }
-    if (gsm_recvFile.isOpen() || gsm_recvFile.isHolding())
-        return;
-
-    // The dialogs below keep the event loop running: keep what arrives.
-    gsm_recvFile.hold();
-    // The box may be cleared while a dialog is open; then there is nothing to do.
-    const auto stillWanted
-        = [this] { return ui->gsm_file_ck->isChecked() && gsm_recvFile.isHolding(); };
-
-    QString path;
-    if (!ui->gsm_fileEdit->text().isEmpty()) {
-        path = typedPath(ui->gsm_fileEdit->text());
-        if (!isFile(path)) {
-            const bool again
-                = Dialogs::question(nullptr, tr("询问"), tr("打开文件失败，是否重新选择文件"));
-            if (!stillWanted())
-                return;
-            if (!again) {
-                uncheckReceiveFile();
-                return;
-            }
-            path = chooseFile(Dialogs::anyFileFilter());
-            if (!stillWanted())
-                return;
-            ui->gsm_fileEdit->setText(shownPath(path));
-        }
-    } else {
-        path = chooseFile(Dialogs::allFilesFilter());
-        if (!stillWanted())
-            return;
-        if (!isFile(path)) {
-            uncheckReceiveFile();
-            return;
-        }
-        ui->gsm_fileEdit->setText(shownPath(path));
-    }
-
-    bool append = false;
-    if (isFile(path) && QFileInfo(path).size() > 0) {
-        append = Dialogs::question(
-            nullptr, tr("询问"), tr("文件非空，是否追加？（确定则追加,取消则覆盖）"));
-        if (!stillWanted())
-            return;
-    }
-    if (!gsm_recvFile.open(QFileInfo(path).absoluteFilePath(), append)) {
-        uncheckReceiveFile();
-        error_box(tr("打开文件失败"));
-        return;
-    }
-    if (gsm_recvFile.dropped() > 0)
-        error_box(tr("选择文件期间收到的数据过多，%1字节未能写入文件").arg(gsm_recvFile.dropped()));
+    m_recvChoice->stateChanged(state);
 }
 
 // ---- commands --------------------------------------------------------------

@@ -3,9 +3,11 @@
 #include "CommandSequence.h"
 #include "Conversions.h"
 #include "ReceiveFile.h"
+#include "ReceiveFileChoice.h"
 #include "ToolTab.h"
 
 #include <QByteArray>
+#include <memory>
 #include <QVector>
 
 class QPushButton;
@@ -119,7 +121,6 @@ private:
     QByteArray typedBytes(const QString &text, bool hex, bool newLine) const;
     void sendRow(int row);
     QString chooseFile(const QString &filter);
-    void uncheckReceiveFile();
 
     Ui::GsmTab *ui;
     SerialPanel *m_panel;
@@ -129,6 +130,7 @@ private:
     Gb18030StreamDecoder m_decoder;
     bool m_afterCr = false;
     ReceiveFile gsm_recvFile;
+    std::unique_ptr<ReceiveFileChoice> m_recvChoice;
     // Counts the closes of the port; a sequence remembers the count it
     // started with.
     int m_portSession = 0;

@@ -40,6 +40,8 @@ TerminalTab::TerminalTab(QWidget *parent)
     , uart_cycleTimer(new QTimer(this))
 {
     ui->setupUi(this);
+    m_recvChoice = std::make_unique<ReceiveFileChoice>(
+        ui->uart_file_ck, ui->uart_fileEdit, uart_recvFile, [this](const QString &filter) { return chooseFile(filter); });
     SerialPanelWidgets w;
     w.portBox = ui->uart_portBox;
     w.baudRateBox = ui->uart_baudRateBox;
@@ -135,75 +137,9 @@ void TerminalTab::on_uart_recv_cleannumButton_clicked()
     m_counters.clear();
 }
 
-void TerminalTab::uncheckReceiveFile()
-{
-    // Called from inside the box's own state handler. While a mouse or key
-    // click is being delivered, setChecked() neither reports the change nor
-    // records it as reported, so the next tick would go unreported and the
-    // file never opened; setCheckState() reports it, and the file is closed
-    // here whatever the box reports.
-    uart_recvFile.close();
-    ui->uart_file_ck->setCheckState(Qt::Unchecked);
-}
-
 void TerminalTab::on_uart_file_ck_stateChanged(int state)
 {
-    if (state != Qt::Checked) {
-        uart_recvFile.close();
-        return;
-    }
-    if (uart_recvFile.isOpen() || uart_recvFile.isHolding())
-        return;
-
-    // The dialogs below keep the event loop running: keep what arrives.
-    uart_recvFile.hold();
-    // The box may be cleared while a dialog is open; then there is nothing to do.
-    const auto stillWanted
-        = [this] { return ui->uart_file_ck->isChecked() && uart_recvFile.isHolding(); };
-
-    QString path;
-    if (!ui->uart_fileEdit->text().isEmpty()) {
-        path = typedPath(ui->uart_fileEdit->text());
-        if (!isFile(path)) {
-            const bool again
-                = Dialogs::question(nullptr, tr("询问"), tr("打开文件失败，是否重新选择文件"));
-            if (!stillWanted())
-                return;
-            if (!again) {
-                uncheckReceiveFile();
-                return;
-            }
-            path = chooseFile(Dialogs::anyFileFilter());
-            if (!stillWanted())
-                return;
-            ui->uart_fileEdit->setText(shownPath(path));
-        }
-    } else {
-        path = chooseFile(Dialogs::allFilesFilter());
-        if (!stillWanted())
-            return;
-        if (!isFile(path)) {
-            uncheckReceiveFile();
-            return;
-        }
-        ui->uart_fileEdit->setText(shownPath(path));
-    }
-
-    bool append = false;
-    if (isFile(path) && QFileInfo(path).size() > 0) {
-        append = Dialogs::question(
-            nullptr, tr("询问"), tr("文件非空，是否追加？（确定则追加,取消则覆盖）"));
-        if (!stillWanted())
-            return;
-    }
-    if (!uart_recvFile.open(path, append)) {
-        uncheckReceiveFile();
-        error_box(tr("打开文件失败"));
-        return;
-    }
-    if (uart_recvFile.dropped() > 0)
-        error_box(
-            tr("选择文件期间收到的数据过多，%1字节未能写入文件").arg(uart_recvFile.dropped()));
+    m_recvChoice->stateChanged(state);
 }
 
 // ---- send ------------------------------------------------------------------

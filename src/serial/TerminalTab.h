@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ReceiveFile.h"
+#include "ReceiveFileChoice.h"
 #include "ToolTab.h"
 #include "TrafficCounters.h"
 
 #include <QByteArray>
+#include <memory>
 #include <array>
 
 class FileSender;
@@ -89,7 +91,6 @@ private:
     void sendFileChunk(const QByteArray &bytes);
     void showFileProgress();
     QString chooseFile(const QString &filter);
-    void uncheckReceiveFile();
 
     Ui::TerminalTab *ui;
     SerialPanel *m_panel;
@@ -101,4 +102,5 @@ private:
     std::array<Row, 10> m_rows;
     TrafficCounters m_counters;
     ReceiveFile uart_recvFile;
+    std::unique_ptr<ReceiveFileChoice> m_recvChoice;
 };
