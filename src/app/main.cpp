@@ -1,8 +1,10 @@
 #include "Conversions.h"
+#include "Language.h"
 #include "MainWindow.h"
 #include "Updater.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -10,6 +12,13 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     use_gb18030_for_locale();
+    QString warning;
+    const QString lang = Language::choose(app.arguments(), qEnvironmentVariable("MARLUNE_LANG"),
+        Language::systemLocaleName(), &warning);
+    if (!warning.isEmpty())
+        std::fprintf(stderr, "marlune-assistant: %s\n", qPrintable(warning));
+    if (!Language::install(&app, lang) && lang != QLatin1String("zh"))
+        std::fprintf(stderr, "marlune-assistant: no translation for %s\n", qPrintable(lang));
 
 #ifdef MARLUNE_UPDATE_CHECK
     Updater updater(Updater::buildConfig());

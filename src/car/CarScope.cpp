@@ -53,7 +53,7 @@ CarScope::CarScope(QwtPlot *plot, QObject *parent, int storeBits)
         // runs, with the window as parent, so the box cannot hide behind it.
         QTimer::singleShot(0, this, [this] {
             Dialogs::critical(m_plot->window(), QCoreApplication::translate("MainWindow", "错误"),
-                tr("内存不足"));
+                QCoreApplication::translate("CarScope", "内存不足"));
         });
         return;
     }

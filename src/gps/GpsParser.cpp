@@ -10,11 +10,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("GpsParser", text);
-}
-
 int digitAt(const QByteArray &s, int i)
 {
     if (i >= s.size())
@@ -48,12 +43,14 @@ QString degreeMinuteText(const QByteArray &field, const QByteArray &hemisphere)
 
 QString dateText(const QDate &d)
 {
-    return d.toString(QStringLiteral("yyyy年MM月dd日"));
+    //: QDate format of the date labels
+    return d.toString(GpsParser::tr("yyyy年MM月dd日"));
 }
 
 QString timeText(const QTime &t)
 {
-    return t.toString(QStringLiteral("hh时mm分ss.zzz秒"));
+    //: QTime format of the time labels
+    return t.toString(GpsParser::tr("hh时mm分ss.zzz秒"));
 }
 
 qsizetype indexIn(const QByteArray &buf, char c, qsizetype from, qsizetype to)

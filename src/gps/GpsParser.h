@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDate>
 #include <QList>
 #include <QMap>
@@ -75,6 +76,8 @@ using GpsActions = QVector<GpsAction>;
 // dropped. KZFLE's file data starts right after its "*" and is taken as
 // data, zero bytes included; parsing goes on after its last byte.
 class GpsParser {
+    Q_DECLARE_TR_FUNCTIONS(GpsParser)
+
 public:
     static const int kMaxSentence = 30720;
     static const qint64 kMaxFileSize = 64 * 1024 * 1024;

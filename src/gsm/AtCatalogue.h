@@ -5,17 +5,20 @@
 #include <QVector>
 
 // What the explanation pane shows for a command: a title, a sample of the
-// modem's answer (may be empty) and an explanation. The texts are the
-// untranslated source strings of the translation context "MainWindow";
-// text() looks them up at the moment of use.
+// modem's answer (may be empty) and an explanation, in UTF-8. The title and
+// the explanation (with its optional second part) are the untranslated
+// source strings of the translation context "MainWindow"; text() looks them
+// up at the moment of use. The sample is what the modem says, never
+// translated.
 struct CommandInfo {
     const char *title;
     const char *sample;
     const char *explanation;
+    const char *explanationMore = nullptr;
 
     QString titleText() const { return text(title); }
-    QString sampleText() const { return text(sample); }
-    QString explanationText() const { return text(explanation); }
+    QString sampleText() const { return QString::fromUtf8(sample); }
+    QString explanationText() const { return text(explanation) + text(explanationMore); }
     static QString text(const char *source);
 };
 

@@ -146,8 +146,8 @@ void CIPLineEdit::fieldChanged(int index, const QString &text)
     const int maximum = index == 1 ? 223 : 255;
     if (text.toInt() <= maximum)
         return;
-    Dialogs::information(this, tr("提示"),
-        text + tr("不是有效项，请指定 1-") + QString::number(maximum) + tr("之间的值."));
+    Dialogs::information(
+        this, tr("提示"), tr("%1不是有效项，请指定 1-%2之间的值.").arg(text).arg(maximum));
     // The notice does not block, so the field is corrected right away.
     field(index)->setText(QString::number(maximum));
 }

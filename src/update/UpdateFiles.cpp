@@ -1,6 +1,5 @@
 #include "UpdateFiles.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -9,16 +8,15 @@ namespace {
 struct KnownFile {
     int version;
     const char *remote;
-    const char *local; // translated; may be followed by a second, translated part
-    const char *localSuffix;
+    // The installed file's name, the same in every language: a translated
+    // name would put the update beside the file it should replace.
+    const char *local;
 };
 
 const KnownFile knownFiles[] = {
-    {115, "main.exe", QT_TRANSLATE_NOOP("MainWindow", "Marlune多功能调试助手"),
-        QT_TRANSLATE_NOOP("MainWindow", ".exe")},
-    {115, "qwt.dll", nullptr, nullptr},
-    {100, "specificationV1.0.pdf", QT_TRANSLATE_NOOP("MainWindow", "多功能调试助手V1.0.pdf"),
-        nullptr},
+    {115, "main.exe", "Marlune多功能调试助手.exe"},
+    {115, "qwt.dll", nullptr},
+    {100, "specificationV1.0.pdf", "多功能调试助手V1.0.pdf"},
 };
 
 const KnownFile *find(const QString &remoteName)
@@ -28,11 +26,6 @@ const KnownFile *find(const QString &remoteName)
             return &f;
     }
     return nullptr;
-}
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MainWindow", text);
 }
 
 } // namespace
@@ -50,10 +43,7 @@ QString localName(const QString &remoteName)
     const KnownFile *f = find(remoteName);
     if (!f || !f->local)
         return remoteName;
-    QString name = tr(f->local);
-    if (f->localSuffix)
-        name += tr(f->localSuffix);
-    return name;
+    return QString::fromUtf8(f->local);
 }
 
 bool isPlainName(const QString &name, Use use)

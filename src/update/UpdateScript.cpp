@@ -1,16 +1,14 @@
 #include "UpdateScript.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QTime>
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MainWindow", text);
-}
+// The scripts are files the program writes and runs: their text is the same
+// whatever the language of the window.
+const QString kProgramName = QStringLiteral("Marlune多功能调试助手");
 
 QString md5Hex(const QString &text)
 {
@@ -20,7 +18,7 @@ QString md5Hex(const QString &text)
 
 QString versionText()
 {
-    return tr("V%1.%2.%3").arg(1).arg(1).arg(5);
+    return QStringLiteral("V%1.%2.%3").arg(1).arg(1).arg(5);
 }
 
 // Attempts, one second apart, to delete a file the ended program may still
@@ -149,11 +147,11 @@ QString UpdateScript::vbsText(const QString &batchName)
 
 QString UpdateScript::batchText(const QString &vbsName, const QString &batchName) const
 {
-    QString text = QStringLiteral("@echo off\r\n") + tr("echo 欢迎使用")
-        + tr("Marlune多功能调试助手") + tr("，正在升级中...");
+    QString text = QStringLiteral("@echo off\r\necho 欢迎使用") + kProgramName
+        + QStringLiteral("，正在升级中...");
     text += m_body;
-    text += tr("\r\nCLS\r\necho 欢迎使用") + tr("Marlune多功能调试助手")
-        + tr("，已升级为%1版本.\r\ntimeout /t 1 >nul").arg(versionText());
+    text += QStringLiteral("\r\nCLS\r\necho 欢迎使用") + kProgramName
+        + QStringLiteral("，已升级为%1版本.\r\ntimeout /t 1 >nul").arg(versionText());
     text += QStringLiteral("\r\ndel %1").arg(vbsName);
     text += QStringLiteral("\r\ndel %1").arg(batchName);
     return text;
@@ -162,7 +160,7 @@ QString UpdateScript::batchText(const QString &vbsName, const QString &batchName
 QString UpdateScript::shellText(const QString &workDir, const QString &scriptName) const
 {
     QString text = QStringLiteral("#!/bin/sh\n# %1: update to %2\ncd %3 || exit 1")
-                       .arg(tr("Marlune多功能调试助手"), versionText(), shellQuote(workDir));
+                       .arg(kProgramName, versionText(), shellQuote(workDir));
     text += m_body;
     text += QStringLiteral("\nrm -f -- %1\n").arg(shellQuote(scriptName));
     return text;

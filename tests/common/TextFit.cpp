@@ -3,10 +3,12 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QWidget>
 
 namespace {
@@ -49,6 +51,43 @@ void checkComboBox(QComboBox *box, QStringList &clipped)
     }
 }
 
+// The style places the title inside the box's rectangle; what sticks out of
+// it is cut off.
+void checkGroupBox(QGroupBox *box, QStringList &clipped)
+{
+    if (box->title().isEmpty())
+        return;
+    QStyleOptionGroupBox opt;
+    opt.initFrom(box);
+    opt.text = box->title();
+    opt.textAlignment = box->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (box->isCheckable())
+        opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (box->isFlat())
+        opt.features |= QStyleOptionFrame::Flat;
+    QRect title
+        = box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+    if (box->isCheckable())
+        title = title.united(box->style()->subControlRect(
+            QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxCheckBox, box));
+    if (!box->rect().contains(title))
+        clipped << fault(box, box->title(), box->size(), title.size() + QSize(title.x(), 0));
+}
+
+// A tab bar shows its texts whole as long as every tab fits in the bar
+// (otherwise it scrolls or elides them).
+void checkTabBar(QTabBar *bar, QStringList &clipped)
+{
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab = bar->tabRect(i);
+        const int need = bar->fontMetrics().horizontalAdvance(bar->tabText(i));
+        if (tab.right() >= bar->width() || tab.width() < need)
+            clipped << fault(
+                bar, bar->tabText(i), bar->size(), QSize(tab.right() + 1, tab.height()));
+    }
+}
+
 } // namespace
 
 QStringList clippedTexts(QWidget *root, const QStringList &skip)
@@ -60,6 +99,10 @@ QStringList clippedTexts(QWidget *root, const QStringList &skip)
             continue;
         if (auto *box = qobject_cast<QComboBox *>(w)) {
             checkComboBox(box, clipped);
+        } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
+            checkGroupBox(group, clipped);
+        } else if (auto *bar = qobject_cast<QTabBar *>(w)) {
+            checkTabBar(bar, clipped);
         } else if (auto *label = qobject_cast<QLabel *>(w)) {
             if (label->text().isEmpty() || label->wordWrap())
                 continue;

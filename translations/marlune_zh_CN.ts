@@ -1,0 +1,1756 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
+<context>
+    <name>CIPLineEdit</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1不是有效项，请指定 1-%2之间的值.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CarScope</name>
+    <message>
+        <source>内存不足</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CarTab</name>
+    <message>
+        <source>串口配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据位:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校验:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止位:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>断开不提示出错</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>出错重连</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>摄像头</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图像配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>宽</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>先高后低</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>先低后高</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1黑0白</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0黑1白</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平均值：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>中间值：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>阈值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RGB565小端</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RGB565大端</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>线性CCD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>线性CCD1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最大灰度值：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最小灰度值：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平均灰度值：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最大差分值：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>线性CCD2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CCD数目：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>线宽度：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二值化依据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>灰度值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>差分波形值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轨迹记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>虚拟示波器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波形1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波形2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波形3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波形4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波形5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波形6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波形7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波形8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波形数目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y放大</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y缩小</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y归0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X放大</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X缩小</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动追踪</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二值化图像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>灰度图像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>彩色图像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最大灰度值：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最小灰度值：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平均灰度值：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最大差分值：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GpsParser</name>
+    <message>
+        <source>KZFLE: 文件 %1 未接收完整（%2/%3 字节）：%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KZSET: 图片尺寸 %1×%2 超出上限 %3×%3，仍为 %4×%5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KZFLE: 文件大小“%1”不被接受（上限 %2 字节），文件 %3 未接收</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KZFLE: 文件名“%1”不被接受（只接受相对文件名，不含盘符、开头的分隔符和“..”），跳过 %2 字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>米</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未定位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2D定位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3D定位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>yyyy年MM月dd日</source>
+        <extracomment>QDate format of the date labels</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hh时mm分ss.zzz秒</source>
+        <extracomment>QTime format of the time labels</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GpsTab</name>
+    <message>
+        <source>通信配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口通信</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TCP服务器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据位:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校验:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止位:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>监听</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最大连接数:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>目前仅支持连接1个客户端</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接收区</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>十六进制显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空接收区</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>定位模式：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>经度：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单位为度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPS模式输出的原始数据，即ddmm.mmmmm （度分）格式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>纬度：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>海拔高度：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>定位卫星数目：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可见卫星数目：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>地面速度：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UTC时间日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>北京时间:(UTC+8)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>北京时间即为东八区时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[前 %1 字节未显示]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口已关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 秒内没有收到数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to open file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The map page is missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KZFLE: 无法写入文件 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KZFLE: 已接收文件 %1（%2 字节）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>监听成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>监听失败,原因:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止监听成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止监听</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上线通知:[%1:%2]  %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下线通知:[%1:%2]  %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>客户端已下线</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GsmTab</name>
+    <message>
+        <source>串口配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据位:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校验:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止位:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>常用功能</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本机号码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SIM营运商</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 返回当前的模式和当前选择的运营商。如果没有运营商</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SIM状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SIM信号强度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模块制造商</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模块型号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模块IMEI号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开启回显</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭回显</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接收数据到文件:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示时间戳</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>电话功能</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>手机号码:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>免费电话：112</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存储为本机号码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>短信内容:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打电话</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置来电显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发短信</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>挂断电话</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭来电显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查询短信容量</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重拨</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置拨号显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读短信</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接听电话</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭拨号显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>位置:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调节音量</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>常见命令解析</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上网功能</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地端口：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>服务器IP地址：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>服务器端口：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPRS初始化</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TCP连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>断开连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭移动场景</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查询IP状态 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送新行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>手动发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单项发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送完自动清空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入内容都直接发送出去</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清发送区</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>多项发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>16进制发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编码转换</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>汉字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UCS2(Unicode)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;UCS2码&lt;/span&gt;中每个字符都占两个字节，比如数字2在UCS2码中的16进制是0x00 0x32，虽然它也是标准的ASCII码，一个字节也能表示，但是它还得在前面加个0x00。&lt;/p&gt;&lt;p&gt;Unicode 的编码方式与 ISO 10646 的通用字符集（Universal Character Set，UCS）概念相对应，&lt;span style=&quot; color:#ff0000;&quot;&gt;目前实际应用的 Unicode 版本对应于 UCS-2&lt;/span&gt;，使用16位的编码空间。也就是每个字符占用2个字节。这样理论上最多可以表示 2的16次方，即 65536 个字符。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>汉字转UCS2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UCS2转汉字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字符串</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>十六进制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字符串转十六进制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>十六进制转字符串</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接收消息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>历史发送消息记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;常见十六进制与按键对应关系：&lt;/p&gt;&lt;p&gt;0x1A == ctrl-Z &lt;/p&gt;&lt;p&gt;0x1B == ESC &lt;/p&gt;&lt;p&gt;0x0D == CR (即C语言里的&apos;\r&apos;) &lt;/p&gt;&lt;p&gt;0x0A == Enter (即C语言里的&apos;\n&apos;)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>16进制显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清接收区</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清接历史发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>响应实例：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>响应详解：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>出错啦！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有电话号码！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有指定短信存储位置！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>询问</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存储为本机号码，是在查询本机号码时没识别到号码时使用。请确保你配置的号码%1与本机号码一致。是否继续？</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>串口调试助手</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>智能车助手</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GSM调试助手</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPS定位系统</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网络调试助手</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>教程</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Marlune多功能调试助手</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>V%1.%2.%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileRead 打开文件失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileWrite 打开文件失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所有文件(*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AT+CNUM 本机号码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+CNUM: [&lt;alpha1&gt;],&lt;number1&gt;,&lt;type1&gt;[,&lt;speed&gt;,&lt;service&gt;] [&lt;CR&gt;&lt;LF&gt;+CNUM:[&lt;alpha2&gt;],&lt;number2&gt;,&lt;type2&gt;[,&lt;speed&gt;,&lt;service&gt;] [...]]<byte value="xd"/>
+OK<byte value="xd"/>
+出错时返回：<byte value="xd"/>
++CME ERROR: &lt;err&gt;<byte value="xd"/>
+<byte value="xd"/>
+参数说明<byte value="xd"/>
+&lt;alphax&gt;   与&lt;numberx&gt;对应的可选字母数字串，所用字符集由 AT+CSCS 选择<byte value="xd"/>
+&lt;numberx&gt;  字符串型的电话号码，格式由&lt;typex&gt;指定<byte value="xd"/>
+&lt;typex&gt;    整数型的号码地址类型八位组（129：普通号码，145：以“+”开头的国际号码）<byte value="xd"/>
+&lt;speed&gt;    数据业务的速率，取值与 AT+CBST 命令相同<byte value="xd"/>
+&lt;service&gt;  与该号码相关的业务：<byte value="xd"/>
+           0  异步调制解调器<byte value="xd"/>
+           1  同步调制解调器<byte value="xd"/>
+           2  PAD 接入（异步）<byte value="xd"/>
+           3  分组接入（同步）<byte value="xd"/>
+           4  语音<byte value="xd"/>
+           5  传真</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AT+COPS?  查询运营商</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TA 返回当前的模式和当前选择的运营商。如果没有运营商，&lt;format&gt; 和&lt;oper&gt;会被省略掉。 <byte value="xd"/>
+响应<byte value="xd"/>
++COPS: &lt;mode&gt;[,&lt;format&gt;, &lt;oper&gt;] <byte value="xd"/>
+OK<byte value="xd"/>
+出错时返回：<byte value="xd"/>
++CME ERROR: &lt;err&gt;<byte value="xd"/>
+<byte value="xd"/>
+参数说明<byte value="xd"/>
+&lt;mode&gt;    0  自动选择运营商<byte value="xd"/>
+          1  手动选择运营商<byte value="xd"/>
+          4  手动选择失败时转为自动选择<byte value="xd"/>
+&lt;format&gt;  0  长字母数字格式的&lt;oper&gt;<byte value="xd"/>
+          1  短字母数字格式的&lt;oper&gt;<byte value="xd"/>
+          2  数字格式的&lt;oper&gt;（国家码加网络码，如 46000）<byte value="xd"/>
+&lt;oper&gt;    字符串型的运营商名称，格式由&lt;format&gt;决定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AT+CPIN? 查询SIM卡的PIN码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户终端返回一个字符串，用以指示是否需要密码。 <byte value="xd"/>
+响应<byte value="xd"/>
++CPIN: &lt;code&gt; <byte value="xd"/>
+OK<byte value="xd"/>
+出错时返回：<byte value="xd"/>
++CME ERROR: &lt;err&gt;<byte value="xd"/>
+<byte value="xd"/>
+参数说明<byte value="xd"/>
+&lt;code&gt;  READY       不需要输入任何密码<byte value="xd"/>
+        SIM PIN     等待输入 SIM 卡的 PIN 码<byte value="xd"/>
+        SIM PUK     等待输入 SIM 卡的 PUK 码<byte value="xd"/>
+        PH_SIM PIN  等待输入手机与 SIM 卡之间的锁定密码<byte value="xd"/>
+        PH_SIM PUK  等待输入手机与 SIM 卡之间的解锁密码<byte value="xd"/>
+        SIM PIN2    等待输入 SIM 卡的 PIN2 码<byte value="xd"/>
+        SIM PUK2    等待输入 SIM 卡的 PUK2 码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AT+CSQ  信号质量查询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+CSQ: &lt;rssi&gt;,&lt;ber&gt; <byte value="xd"/>
+OK<byte value="xd"/>
+出错时返回：<byte value="xd"/>
++CME ERROR: &lt;err&gt;<byte value="xd"/>
+<byte value="xd"/>
+参数说明<byte value="xd"/>
+&lt;rssi&gt;  接收信号强度<byte value="xd"/>
+        0       -115 dBm 或更低<byte value="xd"/>
+        1       -111 dBm<byte value="xd"/>
+        2...30  -110 ... -54 dBm<byte value="xd"/>
+        31      -52 dBm 或更高<byte value="xd"/>
+        99      未知或无法测量<byte value="xd"/>
+&lt;ber&gt;   信道误码率（百分比）<byte value="xd"/>
+        0...7   RXQUAL 值，见 GSM 05.08 第 7.2.4 节<byte value="xd"/>
+        99      未知或无法测量</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AT+CGMI    查询制造商名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TA 返回生产厂商名称 <byte value="xd"/>
+响应<byte value="xd"/>
+&lt;manufacturer&gt;<byte value="xd"/>
+OK<byte value="xd"/>
+<byte value="xd"/>
+参数说明<byte value="xd"/>
+&lt;manufacturer&gt;  制造商名称的字符串</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AT+CGMM  查询模块型号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TA 返回模块型号 <byte value="xd"/>
+响应<byte value="xd"/>
+&lt;model&gt;<byte value="xd"/>
+OK<byte value="xd"/>
+<byte value="xd"/>
+参数说明<byte value="xd"/>
+&lt;model&gt;  模块型号标识的字符串</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AT+CGSN 查询产品序列号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考命令  AT+GSN <byte value="xd"/>
+与 AT+GSN 相同：TA 返回产品序列号，即模块的国际移动设备识别码（IMEI）。<byte value="xd"/>
+响应<byte value="xd"/>
+&lt;sn&gt;<byte value="xd"/>
+OK<byte value="xd"/>
+<byte value="xd"/>
+参数说明<byte value="xd"/>
+&lt;sn&gt;  模块的 IMEI 号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATE1 开启回显</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此命令设置 TA 在命令模式下，回显从 TE 接收到的字符。 <byte value="xd"/>
+响应<byte value="xd"/>
+OK<byte value="xd"/>
+<byte value="xd"/>
+参数说明<byte value="xd"/>
+1  回显从 TE 接收到的字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATE0 关闭回显</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此命令设置 TA 在命令模式下，不回显从 TE 接收到的字符。 <byte value="xd"/>
+响应<byte value="xd"/>
+OK<byte value="xd"/>
+<byte value="xd"/>
+参数说明<byte value="xd"/>
+0  不回显从 TE 接收到的字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AT+CLIP  设置指示来电号码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户终端使能或者屏蔽 TE 上 CLIP 的显示，但对附加业务 CLIP 在网络中的执行没有影响。 <byte value="xd"/>
+设置命令<byte value="xd"/>
+AT+CLIP=[&lt;n&gt;]<byte value="xd"/>
+响应<byte value="xd"/>
+OK<byte value="xd"/>
+出错时返回：<byte value="xd"/>
++CME ERROR: &lt;err&gt;<byte value="xd"/>
+<byte value="xd"/>
+参数说明<byte value="xd"/>
+&lt;n&gt;  0  禁止来电号码显示<byte value="xd"/>
+     1  使能来电号码显示<byte value="xd"/>
+<byte value="xd"/>
+使能后，来电时在 RING 之后上报：<byte value="xd"/>
++CLIP: &lt;number&gt;,&lt;type&gt;[,&lt;subaddr&gt;,&lt;satype&gt;,&lt;alphaId&gt;,&lt;CLI validity&gt;]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AT+COLP    设置被叫号码显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当主叫方在发起呼叫时，使用该命令可启用或禁在被叫侧显示 CLI。它对于网络侧的补充业务 COLR 没有效果。 在任何的+CR 或者 V.25ter 响应之前，中间结果码直接从 TA 返回给 TE。<byte value="xd"/>
+设置命令<byte value="xd"/>
+AT+COLP=[&lt;n&gt;]<byte value="xd"/>
+响应<byte value="xd"/>
+OK<byte value="xd"/>
+出错时返回：<byte value="xd"/>
++CME ERROR: &lt;err&gt;<byte value="xd"/>
+<byte value="xd"/>
+参数说明<byte value="xd"/>
+&lt;n&gt;  0  禁止被叫号码显示<byte value="xd"/>
+     1  使能被叫号码显示<byte value="xd"/>
+&lt;m&gt;  网络中 COLP 业务的状态<byte value="xd"/>
+     0  COLP 未开通<byte value="xd"/>
+     1  COLP 已开通<byte value="xd"/>
+     2  未知（例如没有网络）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在命令执行过程中，收到 ATH 或任何字符都会中断命令，但在某些连接状态下除外。<byte value="xd"/>
+<byte value="xd"/>
+响应<byte value="xd"/>
+出错时返回：<byte value="xd"/>
++CME ERROR: &lt;err&gt; <byte value="xd"/>
+没有拨号音时：<byte value="xd"/>
+NO DIALTONE<byte value="xd"/>
+被叫忙，且已设置 ATX2、ATX3 或 ATX4 时：<byte value="xd"/>
+BUSY<byte value="xd"/>
+无法建立连接或连接中断时：<byte value="xd"/>
+NO CARRIER<byte value="xd"/>
+远端无应答时：<byte value="xd"/>
+NO ANSWER<byte value="xd"/>
+数据呼叫连接成功时：<byte value="xd"/>
+CONNECT&lt;text&gt;<byte value="xd"/>
+模块进入数据模式；呼叫结束后回到命令模式并返回 OK<byte value="xd"/>
+语音呼叫连接成功时：<byte value="xd"/>
+OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATDL  重拨上次呼叫号码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此命令用于重拨 ATD 上次呼叫号码。 <byte value="xd"/>
+执行命令<byte value="xd"/>
+ATDL<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATA    呼叫应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>若语音呼叫连接建立成功，响应为 :<byte value="xd"/>
+OK<byte value="xd"/>
+<byte value="xd"/>
+若没有来电，或呼叫无法接通，响应为 :<byte value="xd"/>
+NO CARRIER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATH    挂机控制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通过本地 TE 挂断当前呼叫连接。 <byte value="xd"/>
+执行命令<byte value="xd"/>
+ATH[&lt;n&gt;]<byte value="xd"/>
+响应<byte value="xd"/>
+OK（在电路 109（DCD）变为无效之后返回）<byte value="xd"/>
+<byte value="xd"/>
+参数说明<byte value="xd"/>
+&lt;n&gt;  0  挂断当前通道上的所有呼叫（默认）<byte value="xd"/>
+     1  挂断所有通道上的所有呼叫<byte value="xd"/>
+     2  只挂断 CS 数据呼叫<byte value="xd"/>
+     3  只挂断 GPRS 呼叫<byte value="xd"/>
+     4  挂断除等待呼叫外的所有 CS 呼叫<byte value="xd"/>
+     5  只挂断等待呼叫（即拒接来电）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AT+CPMS  优选消息存储器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数说明 <byte value="xd"/>
+&lt;mem1&gt;  读取和删除短消息所用的存储器<byte value="xd"/>
+        &quot;SM&quot;  SIM 卡<byte value="xd"/>
+&lt;mem2&gt;  写入和发送短消息所用的存储器<byte value="xd"/>
+        &quot;SM&quot;  SIM 卡<byte value="xd"/>
+&lt;mem3&gt;  接收短消息所用的存储器（没有发往 PC 的路由时存入此处）<byte value="xd"/>
+        &quot;SM&quot;  SIM 卡<byte value="xd"/>
+&lt;usedx&gt;   存储器中现有的短消息条数<byte value="xd"/>
+&lt;totalx&gt;  存储器可存放的短消息总数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATD    移动台呼叫某一号码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>执行命令用于建立语音、数据或传真的主叫，还可以用于控制补充业务。<byte value="xd"/>
+执行命令<byte value="xd"/>
+ATD&lt;n&gt;[&lt;mgsm&gt;][;]<byte value="xd"/>
+&lt;n&gt;  被叫号码；以分号结尾时为语音呼叫<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AT+CMGR  读取短消息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>命令说明<byte value="xd"/>
+AT+CMGR=&lt;index&gt;[,&lt;mode&gt;]<byte value="xd"/>
+&lt;index&gt;  整数型，取值在所用存储器支持的位置编号范围内<byte value="xd"/>
+&lt;mode&gt;   0  正常模式（默认）<byte value="xd"/>
+         1  不改变短消息的状态<byte value="xd"/>
+<byte value="xd"/>
+返回存储器&lt;mem1&gt;中位置&lt;index&gt;的短消息；若其状态为“已接收未读”（REC UNREAD），读取后变为“已接收已读”（REC READ）。
+<byte value="xd"/>
+<byte value="xd"/>文本模式（+CMGF=1）下的响应：
+<byte value="xd"/>SMS-DELIVER：
+<byte value="xd"/>+CMGR: &lt;stat&gt;,&lt;oa&gt;[,&lt;alpha&gt;],&lt;scts&gt;[,&lt;tooa&gt;,&lt;fo&gt;,&lt;pid&gt;,&lt;dcs&gt;,&lt;sca&gt;,&lt;tosca&gt;,&lt;length&gt;]&lt;CR&gt;&lt;LF&gt;&lt;data&gt;
+<byte value="xd"/>SMS-SUBMIT：
+<byte value="xd"/>+CMGR: &lt;stat&gt;,&lt;da&gt;[,&lt;alpha&gt;][,&lt;toda&gt;,&lt;fo&gt;,&lt;pid&gt;,&lt;dcs&gt;,[&lt;vp&gt;],&lt;sca&gt;,&lt;tosca&gt;,&lt;length&gt;]&lt;CR&gt;&lt;LF&gt;&lt;data&gt;
+<byte value="xd"/>短消息状态报告：
+<byte value="xd"/>+CMGR: &lt;stat&gt;,&lt;fo&gt;,&lt;mr&gt;,[&lt;ra&gt;],[&lt;tora&gt;],&lt;scts&gt;,&lt;dt&gt;,&lt;st&gt;
+<byte value="xd"/>SMS-COMMAND：
+<byte value="xd"/>+CMGR: &lt;stat&gt;,&lt;fo&gt;,&lt;ct&gt;[,&lt;pid&gt;,[&lt;mn&gt;],[&lt;da&gt;],[&lt;toda&gt;],&lt;length&gt;&lt;CR&gt;&lt;LF&gt;&lt;cdata&gt;]
+<byte value="xd"/>小区广播存储：
+<byte value="xd"/>+CMGR: &lt;stat&gt;,&lt;sn&gt;,&lt;mid&gt;,&lt;dcs&gt;,&lt;page&gt;,&lt;pages&gt;&lt;CR&gt;&lt;LF&gt;&lt;data&gt;<byte value="xd"/>
+<byte value="xd"/>
+PDU 模式（+CMGF=0）下的响应：<byte value="xd"/>
++CMGR: &lt;stat&gt;,[&lt;alpha&gt;],&lt;length&gt;&lt;CR&gt;&lt;LF&gt;&lt;pdu&gt;<byte value="xd"/>
+<byte value="xd"/>
+OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AT+CSCS  选择TE字符集。<byte value="xd"/>
+AT+CSCS=&quot;GSM&quot;   GSM 7 位缺省字母表（3GPP TS 23.038）<byte value="xd"/>
+AT+CSCS=&quot;UCS2&quot;  16 位通用多八位编码字符集，每个字符写成 4 位十六进制数<byte value="xd"/>
+<byte value="xd"/>
+AT+CMGF  选择短消息格式<byte value="xd"/>
+AT+CMGF=1  文本模式<byte value="xd"/>
+AT+CMGF=0  PDU 模式<byte value="xd"/>
+<byte value="xd"/>
+AT+CSMP  设置文本模式参数<byte value="xd"/>
+AT+CSMP=17,167,0,0  数据编码方案 0：GSM 7 位缺省字母表<byte value="xd"/>
+AT+CSMP=17,167,0,8  数据编码方案 8：UCS2，短信内容须写成十六进制<byte value="xd"/>
+模块会保存这些参数，所以每条短信发送前都要重新设置。<byte value="xd"/>
+<byte value="xd"/>
+AT+CMGS  发送短消息<byte value="xd"/>
+文本模式（+CMGF=1）：<byte value="xd"/>
+AT+CMGS=&lt;da&gt;[,&lt;toda&gt;]&lt;CR&gt;<byte value="xd"/>
+&lt;da&gt;  目的地址（对方号码）。模块返回提示符“&gt; ”后输入短信内容，以 &lt;ctrl-Z&gt; 结束并发送，以 &lt;ESC&gt; 放弃发送<byte value="xd"/>
+PDU 模式（+CMGF=0）：<byte value="xd"/>
+AT+CMGS=&lt;length&gt;&lt;CR&gt;<byte value="xd"/>
+&lt;length&gt;  TPDU 的长度（八位组数）。模块返回提示符“&gt; ”后输入 PDU，以 &lt;ctrl-Z&gt; 结束并发送，以 &lt;ESC&gt; 放弃发送<byte value="xd"/>
+<byte value="xd"/>
+发送成功时响应：<byte value="xd"/>
++CMGS: &lt;mr&gt;<byte value="xd"/>
+OK<byte value="xd"/>
+出错时返回：<byte value="xd"/>
++CMS ERROR: &lt;err&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NetTab</name>
+    <message>
+        <source>TCP服务器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网络配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本机IP地址:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仅供参考的本机IP地址。若使用路由器，则此IP为本机内网IP。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最大连接数:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网络辅助</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>16进制接收显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>16进制发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送完自动清空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除接收区</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除发送区</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>消息区</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送区</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接对象:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TCP客户端</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>服务器IP地址:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地IP地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仅供参考的本机IP地址。若使用路由器，则此IP为本机内网IP。UDP模式不需要预先连接，因此此处无需设置IP地址。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>目标IP:端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择对象:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>监听</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>广播</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;SteelBlue &quot;&gt;监听失败,原因:%1&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;SteelBlue &quot;&gt;监听成功&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;SteelBlue &quot;&gt;停止监听成功&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;SteelBlue &quot;&gt;上线通知:[%1:%2]  %3&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1:%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;SteelBlue &quot;&gt;下线通知:[%1:%2]  %3&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;Blue &quot;&gt;[%1:%2]  %3 HEX&lt;/font&gt;&lt;br&gt;%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;Blue &quot;&gt;[%1:%2]  %3&lt;/font&gt;&lt;br&gt;%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;SteelBlue &quot;&gt;[%1] 已下线,数据未发送&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To [%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To 广播</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;Green &quot;&gt;[%3:%4] %5 %1 HEX&lt;/font&gt;&lt;br&gt;%2 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;Green &quot;&gt;[%3:%4] %5 %1&lt;/font&gt;&lt;br&gt;%2 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;SteelBlue &quot;&gt;连接服务器成功&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;SteelBlue &quot;&gt;连接服务器失败&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;SteelBlue &quot;&gt;断开连接成功&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;SteelBlue &quot;&gt;连接服务器失败,原因:%1&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;Blue &quot;&gt;[%3:%4] %1 HEX&lt;/font&gt;&lt;br&gt;%2 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;Blue &quot;&gt;[%3:%4] %1&lt;/font&gt;&lt;br&gt;%2 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;Green &quot;&gt;[%3:%4] %1 HEX&lt;/font&gt;&lt;br&gt;%2 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;Green &quot;&gt;[%3:%4] %1&lt;/font&gt;&lt;br&gt;%2 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;SteelBlue &quot;&gt;打开端口成功&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;SteelBlue &quot;&gt;打开端口失败&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;SteelBlue &quot;&gt;断开端口成功&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;SteelBlue &quot;&gt;错误,原因:%1&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;Gray &quot;&gt;[%1 个数据报未显示]&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[前 %1 字节未显示]</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReceiveFileChoice</name>
+    <message>
+        <source>询问</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开文件失败，是否重新选择文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件非空，是否追加？（确定则追加,取消则覆盖）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开文件失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择文件期间收到的数据过多，%1字节未能写入文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SerialPanel</name>
+    <message>
+        <source>无</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>奇校验</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>偶校验</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>出错啦！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开端口失败，可能的原因：
+1.端口不存在;
+2.端口被占用;
+3.端口已卸载</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开端口失败：
+端口不存在;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口已卸载！</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TerminalTab</name>
+    <message>
+        <source>串口配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据位:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校验:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止位:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>断开不提示出错</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>出错重连</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口辅助</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>16进制显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接收数据到文件:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回显</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送的内容都在接收区显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送完自动清空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入内容都直接发送出去</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送新行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接收回发</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清接收区</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空统计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接收区</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单项发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>16进制发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>例如输入1A，则发送的数据为0x1A</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>定时发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>毫秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空发送区</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>多项发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>循环发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>小提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1.每次发送字节数设为0时表示连续发送整个文件。
+2.发送间隔时间设为0时表示连续发送整个文件。
+3.支持回显功能。
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每次发送字节数：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值为0表示一次发送整个文件。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送间隔时间(ms)：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在发送文件（已发送%1/%2字节），请等待发送结束，或关闭串口结束发送。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件不存在，取消发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>询问</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件不存在，是否重新选择文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开文件失败，取消发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件为空，取消发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在发送：%1/%2字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送完毕：%1/%2字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送中止：%1/%2字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接收区：共接收%1字节，速度%2字节/秒。共发送%3字节。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>待发送%1字节，跳过%2次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
