@@ -93,12 +93,17 @@ private slots:
             QCoreApplication::removeTranslator(t);
             delete t;
         }
+        // One line each: a long failure message would be cut short.
         QStringList c = clipped.values();
         c.sort();
-        QVERIFY2(c.isEmpty(), qPrintable("cut off:\n" + c.join('\n')));
+        for (const QString &t : qAsConst(c))
+            qWarning("cut off: %s", qPrintable(t));
         QStringList z = chinese.values();
         z.sort();
-        QVERIFY2(z.isEmpty(), qPrintable("not translated:\n" + z.join('\n')));
+        for (const QString &t : qAsConst(z))
+            qWarning("not translated: %s", qPrintable(t));
+        QVERIFY2(c.isEmpty(), "texts cut off, see above");
+        QVERIFY2(z.isEmpty(), "texts not translated, see above");
     }
 };
 
