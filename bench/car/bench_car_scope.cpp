@@ -1,7 +1,14 @@
 // End to end: the simulator streams 8-channel float frames at 1 MiB/s into
 // the open smart-car tab (scope page shown) for 30 s. Prints frames sent
 // and stored, repaints per second, the program's CPU time and peak memory.
-// Arguments: [seconds] [bytes per second].
+//
+//   bench_car_scope [seconds] [bytes per second] [--write-interval-ms N] [--no-probe]
+//
+// --write-interval-ms has the simulator write what is due every N ms in one
+// piece; --no-probe leaves out the 10 ms lateness probe, whose own wake-ups
+// would count in the CPU figure. A rate of 0 measures the idle program
+// instead: every port closed, then the port open with nothing arriving, for
+// the given seconds each.
 #include "BenchStats.h"
 #include "CarPatterns.h"
 #include "CarRig.h"
@@ -21,13 +28,50 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const double seconds = argc > 1 ? QString(argv[1]).toDouble() : 30;
-    const qint64 rate = argc > 2 ? QString(argv[2]).toLongLong() : 1024 * 1024;
+    QStringList args = app.arguments().mid(1);
+    const bool withProbe = !args.removeAll(QStringLiteral("--no-probe"));
+    QString writeInterval = QStringLiteral("0");
+    const int at = args.indexOf(QStringLiteral("--write-interval-ms"));
+    if (at >= 0 && at + 1 < args.size()) {
+        writeInterval = args.at(at + 1);
+        args.erase(args.begin() + at, args.begin() + at + 2);
+    }
+    const double seconds = args.size() > 0 ? args.at(0).toDouble() : 30;
+    const qint64 rate = args.size() > 1 ? args.at(1).toLongLong() : 1024 * 1024;
     QTextStream out(stdout);
 
     CarRig rig;
     if (!rig.isReady())
         return 1;
+    if (rate == 0) {
+        // The whole window idle: first with every port closed, then with
+        // the scope's port open and silent.
+        rig.w<QTabWidget>("tabWidget")->setCurrentIndex(2);
+        CarRig::run(2000);
+        double cpu = BenchStats::cpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        CarRig::run(int(seconds * 1000));
+        const double closedCpu = BenchStats::cpuSeconds() - cpu;
+        const double closedWall = double(clock.nsecsElapsed()) / 1e9;
+        if (!rig.open())
+            return 1;
+        CarRig::run(1000);
+        cpu = BenchStats::cpuSeconds();
+        clock.start();
+        CarRig::run(int(seconds * 1000));
+        const double openCpu = BenchStats::cpuSeconds() - cpu;
+        const double openWall = double(clock.nsecsElapsed()) / 1e9;
+        out << "Idle window, scope page shown\n";
+        out << "  CPU, all ports closed  " << QString::number(closedCpu, 'f', 3) << " s over "
+            << QString::number(closedWall, 'f', 1)
+            << " s = " << QString::number(closedCpu / closedWall, 'f', 4) << " of one core\n";
+        out << "  CPU, port open, silent " << QString::number(openCpu, 'f', 3) << " s over "
+            << QString::number(openWall, 'f', 1)
+            << " s = " << QString::number(openCpu / openWall, 'f', 4) << " of one core\n";
+        rig.close();
+        return 0;
+    }
     rig.w<QComboBox>("car_ware_type")->setCurrentIndex(6); // float
     rig.w<QSpinBox>("car_ware_num")->setValue(8);
     rig.w<QTabWidget>("tabWidget")->setCurrentIndex(2);
@@ -44,17 +88,19 @@ int main(int argc, char **argv)
     const double idleCpu = BenchStats::cpuSeconds() - cpu;
 
     LatencyProbe probe;
-    probe.start();
+    if (withProbe)
+        probe.start();
     const CarScope *scope = rig.tab()->scope();
     const quint64 replots0 = scope->replots();
     const quint64 paints0 = counter.paints;
     cpu = BenchStats::cpuSeconds();
     QElapsedTimer clock;
     clock.start();
-    const qint64 sent = rig.simulate(
-        {"--mode", "scope", "--type", "float", "--channels", "8", "--bytes-per-second",
-            QString::number(rate), "--duration", QString::number(seconds)},
-        int(seconds * 1000) + 60000);
+    const qint64 sent
+        = rig.simulate({"--mode", "scope", "--type", "float", "--channels", "8",
+                           "--bytes-per-second", QString::number(rate), "--duration",
+                           QString::number(seconds), "--write-interval-ms", writeInterval},
+            int(seconds * 1000) + 60000);
     const double sendSeconds = double(clock.nsecsElapsed()) / 1e9;
     // Whatever is still on its way.
     for (int i = 0; i < 50 && qint64(rig.tab()->counters().sampleFrames) < sent; ++i)
@@ -65,7 +111,10 @@ int main(int argc, char **argv)
 
     const quint64 stored = rig.tab()->counters().sampleFrames;
     out << "Oscilloscope end to end: 8 x float frames (36 bytes), " << rate << " bytes/s for "
-        << seconds << " s, scope page shown\n";
+        << seconds << " s";
+    if (writeInterval != QLatin1String("0"))
+        out << " in writes every " << writeInterval << " ms";
+    out << ", scope page shown\n";
     out << "  frames sent            " << sent << "\n";
     out << "  frames stored          " << stored << " (store holds " << scope->store().size()
         << ", lost " << sent - qint64(stored) << ")\n";
@@ -75,14 +124,15 @@ int main(int argc, char **argv)
         << " per s; canvas paints " << counter.paints - paints0 << " = "
         << QString::number(double(counter.paints - paints0) / sendSeconds, 'f', 1) << " per s\n";
     out << "  CPU, program           " << QString::number(busyCpu, 'f', 2) << " s over "
-        << QString::number(wall, 'f', 1) << " s = " << QString::number(100 * busyCpu / wall, 'f', 1)
-        << " % of one core\n";
+        << QString::number(wall, 'f', 1) << " s = " << QString::number(busyCpu / wall, 'f', 3)
+        << " of one core\n";
     out << "  CPU, idle, port open   " << QString::number(idleCpu, 'f', 3)
         << " s over 3 s = " << QString::number(100 * idleCpu / 3, 'f', 1) << " % of one core\n";
     out << "  peak memory (RSS)      " << QString::number(BenchStats::peakRssMiB(), 'f', 1)
         << " MiB\n";
-    out << "  worst 10 ms timer lateness " << QString::number(probe.worstLatenessMs(), 'f', 1)
-        << " ms\n";
+    if (withProbe)
+        out << "  worst 10 ms timer lateness " << QString::number(probe.worstLatenessMs(), 'f', 1)
+            << " ms\n";
 
     // A repaint's cost with the long history just stored, with a short one,
     // and (for contrast) with the whole long history in view.

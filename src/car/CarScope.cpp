@@ -1,6 +1,7 @@
 #include "CarScope.h"
 
 #include "Dialogs.h"
+#include "ScopeCurve.h"
 #include "ScopeLayout.h"
 #include "ScopeSamples.h"
 
@@ -10,13 +11,16 @@
 #include <QPen>
 #include <QTimer>
 #include <algorithm>
+#include <qwt_painter.h>
 #include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_magnifier.h>
 #include <qwt_plot_panner.h>
 #include <qwt_point_data.h>
 #include <qwt_scale_div.h>
+#include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
 #include <qwt_series_data.h>
 
@@ -79,6 +83,18 @@ void CarScope::setupPlot()
     white.setColorAt(1, Qt::white);
     p->setCanvasBackground(QBrush(white));
     alignCanvasToScales(p);
+    // The canvas is repainted whole on every replot: a pixmap of its own in
+    // between would only add a copy per frame.
+    if (auto *canvas = qobject_cast<QwtPlotCanvas *>(p->canvas()))
+        canvas->setPaintAttribute(QwtPlotCanvas::BackingStore, false);
+    // Qwt cuts long polylines into pieces of a few points, a remedy for
+    // painters of old Qt versions; Qt 5 draws a polyline in one go at linear
+    // cost, and whole polylines make the reduced ones of ScopeCurve exact.
+    QwtPainter::setPolylineSplitting(false);
+    // Hidden axes still measure their tick labels on every replot, and the
+    // x range changes with every new sample: only the shown axis has labels.
+    for (int axis : {QwtPlot::xBottom, QwtPlot::xTop, QwtPlot::yLeft})
+        p->axisScaleDraw(axis)->enableComponent(QwtAbstractScaleDraw::Labels, false);
 
     auto *grid = new QwtPlotGrid;
     grid->setPen(QPen(Qt::gray, 0, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
@@ -89,7 +105,7 @@ void CarScope::setupPlot()
     grid->attach(p);
 
     for (int i = 0; i < SampleStore::Channels; ++i) {
-        auto *c = new QwtPlotCurve(QString());
+        auto *c = new ScopeCurve(QString());
         c->setStyle(QwtPlotCurve::Lines);
         c->setPen(QPen(kPens[i], 0, Qt::SolidLine));
         c->setRenderHint(QwtPlotItem::RenderAntialiased, true);

@@ -58,8 +58,10 @@ public:
     void yToZero();
     void zoomX(double factor);
 
-    // Shortest interval between two repaints: about the screen's refresh.
-    static constexpr int MinReplotIntervalMs = 16;
+    // Shortest interval between two repaints: about 30 pictures a second,
+    // as smooth as a moving trace needs, at half the cost of the screen's
+    // full refresh rate.
+    static constexpr int MinReplotIntervalMs = 32;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,9 +1,36 @@
 #include "SampleStore.h"
 
-#include <new>
+#include <cstdlib>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
+namespace {
+// The block, or null without memory.
+double *allocateBlock(size_t bytes)
+{
+#ifdef Q_OS_LINUX
+    // The windows creep into fresh memory sample by sample; in 2 MiB pages
+    // that costs one page fault where 4 KiB pages cost 512.
+    constexpr size_t hugePage = size_t(2) << 20;
+    if (bytes % hugePage == 0) {
+        if (void *block = std::aligned_alloc(hugePage, bytes)) {
+            madvise(block, bytes, MADV_HUGEPAGE);
+            return static_cast<double *>(block);
+        }
+    }
+#endif
+    return static_cast<double *>(std::malloc(bytes));
+}
+} // namespace
+
+void SampleStore::FreeBlock::operator()(double *block) const
+{
+    std::free(block);
+}
 
 SampleStore::SampleStore(int segmentBits)
-    : m_block(new (std::nothrow) double[size_t(10) << segmentBits])
+    : m_block(allocateBlock((size_t(10) << segmentBits) * sizeof(double)))
     , m_segment(quint64(1) << segmentBits)
 {
     clear();

@@ -43,7 +43,10 @@ public:
 private:
     void advance();
 
-    std::unique_ptr<double[]> m_block;
+    struct FreeBlock {
+        void operator()(double *block) const;
+    };
+    std::unique_ptr<double[], FreeBlock> m_block;
     quint64 m_segment;
     double *m_window[Channels + 1] = {};
     quint64 m_n = 0;

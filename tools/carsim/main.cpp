@@ -81,8 +81,12 @@ int main(int argc, char **argv)
     const QCommandLineOption garbage(
         "garbage", "Text bytes to send before the first frame.", "n", "0");
     const QCommandLineOption baud("baud", "Baud rate (default 115200).", "n", "115200");
+    const QCommandLineOption writeInterval("write-interval-ms",
+        "Write the frames due every N ms in one piece (default: as they fall due, at most once a "
+        "millisecond).",
+        "n", "0");
     p.addOptions({port, mode, image, width, height, lowBit, zeroBlack, bigEndian, ccdCount, ccdLine,
-        type, channels, rate, bytesPerSecond, duration, count, garbage, baud});
+        type, channels, rate, bytesPerSecond, duration, count, garbage, baud, writeInterval});
     p.process(app);
 
     if (!p.isSet(port))
@@ -131,6 +135,10 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("the rate must be positive"));
     const quint64 maxFrames = p.isSet(count) ? p.value(count).toULongLong() : ~quint64(0);
     const qint64 maxNs = p.isSet(duration) ? qint64(p.value(duration).toDouble() * 1e9) : -1;
+    bool intervalOk = false;
+    const int intervalMs = p.value(writeInterval).toInt(&intervalOk);
+    if (!intervalOk || intervalMs < 0 || intervalMs > 10000)
+        return fail(QStringLiteral("the write interval must be 0 to 10000 ms"));
 
     QSerialPort dev(p.value(port));
     dev.setBaudRate(p.value(baud).toInt());
@@ -155,18 +163,29 @@ int main(int argc, char **argv)
 
     // Frames are written in batches as they fall due, at most one batch a
     // millisecond: a board behind a USB serial adapter reaches the host in
-    // 1 ms USB frames, never byte by byte.
+    // 1 ms USB frames, never byte by byte. With a write interval, the frames
+    // due are written once per interval instead, at the same byte rate.
     QElapsedTimer clock;
     clock.start();
     quint64 sent = 0;
     QByteArray batch;
+    const qint64 intervalNs = qint64(intervalMs) * 1000000;
+    qint64 nextWriteNs = 0;
     while (!g_stop && sent < maxFrames) {
         const qint64 now = clock.nsecsElapsed();
         if (maxNs >= 0 && now >= maxNs)
             break;
+        if (intervalNs > 0 && now < nextWriteNs) {
+            QThread::usleep(quint64(std::clamp<qint64>((nextWriteNs - now) / 1000, 100, 5000)));
+            continue;
+        }
         quint64 due = quint64(std::floor(double(now) * framesPerSecond / 1e9)) + 1;
         due = std::min(due, maxFrames);
+        if (intervalNs > 0)
+            nextWriteNs = (now / intervalNs + 1) * intervalNs;
         if (due <= sent) {
+            if (intervalNs > 0)
+                continue;
             const double nextNs = double(sent) * 1e9 / framesPerSecond;
             const auto waitUs = qint64((nextNs - double(now)) / 1000);
             QThread::usleep(quint64(std::clamp<qint64>(waitUs, 1000, 5000)));
