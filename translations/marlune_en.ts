@@ -31,11 +31,11 @@
     </message>
     <message>
         <source>波特率:</source>
-        <translation>Baud rate:</translation>
+        <translation>Baud:</translation>
     </message>
     <message>
         <source>数据位:</source>
-        <translation>Data bits:</translation>
+        <translation>Data:</translation>
     </message>
     <message>
         <source>校验:</source>
@@ -43,7 +43,7 @@
     </message>
     <message>
         <source>停止位:</source>
-        <translation>Stop bits:</translation>
+        <translation>Stop:</translation>
     </message>
     <message>
         <source>打开串口</source>
@@ -51,7 +51,7 @@
     </message>
     <message>
         <source>断开不提示出错</source>
-        <translation>Quiet on unplug</translation>
+        <translation>Silent unplug</translation>
     </message>
     <message>
         <source>出错重连</source>
@@ -103,7 +103,7 @@
     </message>
     <message>
         <source>阈值</source>
-        <translation>Threshold</translation>
+        <translation>Level</translation>
     </message>
     <message>
         <source>RGB565小端</source>
@@ -171,51 +171,51 @@
     </message>
     <message>
         <source>波形1</source>
-        <translation>Wave 1</translation>
+        <translation>CH1</translation>
     </message>
     <message>
         <source>波形2</source>
-        <translation>Wave 2</translation>
+        <translation>CH2</translation>
     </message>
     <message>
         <source>波形3</source>
-        <translation>Wave 3</translation>
+        <translation>CH3</translation>
     </message>
     <message>
         <source>波形4</source>
-        <translation>Wave 4</translation>
+        <translation>CH4</translation>
     </message>
     <message>
         <source>波形5</source>
-        <translation>Wave 5</translation>
+        <translation>CH5</translation>
     </message>
     <message>
         <source>波形6</source>
-        <translation>Wave 6</translation>
+        <translation>CH6</translation>
     </message>
     <message>
         <source>波形7</source>
-        <translation>Wave 7</translation>
+        <translation>CH7</translation>
     </message>
     <message>
         <source>波形8</source>
-        <translation>Wave 8</translation>
+        <translation>CH8</translation>
     </message>
     <message>
         <source>波形数目</source>
-        <translation>Channels</translation>
+        <translation>Count</translation>
     </message>
     <message>
         <source>数据类型</source>
-        <translation>Data type</translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>Y放大</source>
-        <translation>Y zoom in</translation>
+        <translation>Y in</translation>
     </message>
     <message>
         <source>Y缩小</source>
-        <translation>Y zoom out</translation>
+        <translation>Y out</translation>
     </message>
     <message>
         <source>Y归0</source>
@@ -223,15 +223,15 @@
     </message>
     <message>
         <source>X放大</source>
-        <translation>X zoom in</translation>
+        <translation>X in</translation>
     </message>
     <message>
         <source>X缩小</source>
-        <translation>X zoom out</translation>
+        <translation>X out</translation>
     </message>
     <message>
         <source>清空数据</source>
-        <translation>Clear data</translation>
+        <translation>Clear</translation>
     </message>
     <message>
         <source>自动追踪</source>
@@ -239,15 +239,15 @@
     </message>
     <message>
         <source>二值化图像</source>
-        <translation>Binary image</translation>
+        <translation>Binary</translation>
     </message>
     <message>
         <source>灰度图像</source>
-        <translation>Grayscale image</translation>
+        <translation>Grayscale</translation>
     </message>
     <message>
         <source>彩色图像</source>
-        <translation>Color image</translation>
+        <translation>Color</translation>
     </message>
     <message>
         <source>关闭串口</source>
@@ -290,7 +290,7 @@
     </message>
     <message>
         <source>米</source>
-        <translation> m</translation>
+        <translation>m</translation>
     </message>
     <message>
         <source>未定位</source>
@@ -335,11 +335,11 @@
     </message>
     <message>
         <source>波特率:</source>
-        <translation>Baud rate:</translation>
+        <translation>Baud:</translation>
     </message>
     <message>
         <source>数据位:</source>
-        <translation>Data bits:</translation>
+        <translation>Data:</translation>
     </message>
     <message>
         <source>校验:</source>
@@ -347,7 +347,7 @@
     </message>
     <message>
         <source>停止位:</source>
-        <translation>Stop bits:</translation>
+        <translation>Stop:</translation>
     </message>
     <message>
         <source>打开串口</source>
@@ -359,7 +359,7 @@
     </message>
     <message>
         <source>最大连接数:</source>
-        <translation>Max clients:</translation>
+        <translation>Clients:</translation>
     </message>
     <message>
         <source>目前仅支持连接1个客户端</source>
@@ -403,11 +403,11 @@
     </message>
     <message>
         <source>定位卫星数目：</source>
-        <translation>Satellites used:</translation>
+        <translation>Sats used:</translation>
     </message>
     <message>
         <source>可见卫星数目：</source>
-        <translation>Satellites seen:</translation>
+        <translation>Sats seen:</translation>
     </message>
     <message>
         <source>地面速度：</source>
@@ -423,7 +423,7 @@
     </message>
     <message>
         <source>北京时间:(UTC+8)</source>
-        <translation>Beijing time (UTC+8):</translation>
+        <translation>Beijing (UTC+8):</translation>
     </message>
     <message>
         <source>北京时间即为东八区时间</source>
@@ -502,11 +502,11 @@
     </message>
     <message>
         <source>波特率:</source>
-        <translation>Baud rate:</translation>
+        <translation>Baud:</translation>
     </message>
     <message>
         <source>数据位:</source>
-        <translation>Data bits:</translation>
+        <translation>Data:</translation>
     </message>
     <message>
         <source>校验:</source>
@@ -514,7 +514,7 @@
     </message>
     <message>
         <source>停止位:</source>
-        <translation>Stop bits:</translation>
+        <translation>Stop:</translation>
     </message>
     <message>
         <source>打开串口</source>
@@ -586,7 +586,7 @@
     </message>
     <message>
         <source>存储为本机号码</source>
-        <translation>Store as own number</translation>
+        <translation>Set as own number</translation>
     </message>
     <message>
         <source>短信内容:</source>
@@ -598,7 +598,7 @@
     </message>
     <message>
         <source>设置来电显示</source>
-        <translation>Caller ID on</translation>
+        <translation>CLIP on</translation>
     </message>
     <message>
         <source>发短信</source>
@@ -610,11 +610,11 @@
     </message>
     <message>
         <source>关闭来电显示</source>
-        <translation>Caller ID off</translation>
+        <translation>CLIP off</translation>
     </message>
     <message>
         <source>查询短信容量</source>
-        <translation>SMS storage</translation>
+        <translation>SMS count</translation>
     </message>
     <message>
         <source>重拨</source>
@@ -678,11 +678,11 @@
     </message>
     <message>
         <source>TCP连接</source>
-        <translation>TCP connect</translation>
+        <translation>TCP</translation>
     </message>
     <message>
         <source>UDP连接</source>
-        <translation>UDP connect</translation>
+        <translation>UDP</translation>
     </message>
     <message>
         <source>断开连接</source>
@@ -790,7 +790,7 @@
     </message>
     <message>
         <source>16进制显示</source>
-        <translation>Hex display</translation>
+        <translation>Hex</translation>
     </message>
     <message>
         <source>清接收区</source>
@@ -798,7 +798,7 @@
     </message>
     <message>
         <source>清接历史发送</source>
-        <translation>Clear history</translation>
+        <translation>Clear sent</translation>
     </message>
     <message>
         <source>响应实例：</source>
@@ -1480,7 +1480,7 @@ On error:<byte value="xd"/>
     </message>
     <message>
         <source>最大连接数:</source>
-        <translation>Max clients:</translation>
+        <translation>Clients:</translation>
     </message>
     <message>
         <source>连接</source>
@@ -1765,11 +1765,11 @@ the port does not exist</translation>
     </message>
     <message>
         <source>波特率:</source>
-        <translation>Baud rate:</translation>
+        <translation>Baud:</translation>
     </message>
     <message>
         <source>数据位:</source>
-        <translation>Data bits:</translation>
+        <translation>Data:</translation>
     </message>
     <message>
         <source>校验:</source>
@@ -1777,7 +1777,7 @@ the port does not exist</translation>
     </message>
     <message>
         <source>停止位:</source>
-        <translation>Stop bits:</translation>
+        <translation>Stop:</translation>
     </message>
     <message>
         <source>打开串口</source>
@@ -1785,7 +1785,7 @@ the port does not exist</translation>
     </message>
     <message>
         <source>断开不提示出错</source>
-        <translation>Quiet on unplug</translation>
+        <translation>Silent unplug</translation>
     </message>
     <message>
         <source>出错重连</source>

@@ -3,16 +3,22 @@
 #include "TextFit.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTime>
 #include <QTranslator>
 #include <QtTest>
 
@@ -48,6 +54,35 @@ class TestTranslatedForms : public QObject {
         return texts;
     }
 
+    // Line edits that start with a text (channel names, numbers) show it
+    // whole: the room is the style's contents rectangle less the edit's own
+    // two-pixel margins.
+    static QStringList clippedEdits(QWidget *root)
+    {
+        QStringList clipped;
+        for (QLineEdit *e : root->findChildren<QLineEdit *>()) {
+            if (!e->isVisibleTo(root) || e->text().isEmpty()
+                || qobject_cast<QComboBox *>(e->parentWidget())
+                || qobject_cast<QAbstractSpinBox *>(e->parentWidget()))
+                continue;
+            QStyleOptionFrame opt;
+            opt.initFrom(e);
+            opt.lineWidth = e->hasFrame()
+                ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e)
+                : 0;
+            const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+            const QMargins m = e->textMargins();
+            const int room = r.width() - m.left() - m.right() - 2 * 2;
+            const int need = e->fontMetrics().horizontalAdvance(e->text());
+            if (need > room)
+                clipped << QStringLiteral("%1 \"%2\": room %3, needs %4")
+                               .arg(e->objectName(), e->text())
+                               .arg(room)
+                               .arg(need);
+        }
+        return clipped;
+    }
+
 private slots:
     void everyPage_data()
     {
@@ -69,16 +104,25 @@ private slots:
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             const QRegularExpression han(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
-            // Each page of each tab widget, the outer ones first.
-            const auto tabWidgets = w.findChildren<QTabWidget *>();
-            for (QTabWidget *tabs : tabWidgets) {
-                for (int i = 0; i < tabs->count(); ++i) {
-                    tabs->setCurrentIndex(i);
-                    // Pages inside a page show their first page.
-                    for (QTabWidget *inner : tabs->widget(i)->findChildren<QTabWidget *>())
-                        inner->setCurrentIndex(0);
+            // Each page of each stack (tab pages, the GPS source pages...),
+            // with the pages around it turned to show it.
+            const auto stacks = w.findChildren<QStackedWidget *>();
+            for (QStackedWidget *stack : stacks) {
+                for (QWidget *child = stack, *p = stack->parentWidget(); p;
+                     child = p, p = p->parentWidget()) {
+                    if (auto *outer = qobject_cast<QStackedWidget *>(p))
+                        outer->setCurrentWidget(child);
+                }
+                for (int i = 0; i < stack->count(); ++i) {
+                    stack->setCurrentIndex(i);
                     QCoreApplication::processEvents();
-                    for (const QString &c : clippedTexts(&w, m_skip))
+                    // MARLUNE_FORM_SHOTS=DIR keeps a picture of each page to look at.
+                    if (qEnvironmentVariableIsSet("MARLUNE_FORM_SHOTS"))
+                        w.grab().save(QStringLiteral("%1/%2-%3-%4.png")
+                                          .arg(qEnvironmentVariable("MARLUNE_FORM_SHOTS"), lang,
+                                              stack->parentWidget()->objectName())
+                                          .arg(i));
+                    for (const QString &c : clippedTexts(&w, m_skip) + clippedEdits(&w))
                         clipped << c;
                     if (lang == "en") {
                         for (const QString &t : shownTexts(&w)) {
@@ -87,6 +131,54 @@ private slots:
                         }
                     }
                 }
+            }
+        }
+        // Texts the tabs set later (a port opened, a server listening, a
+        // fix, CCD statistics), each on its widget, the longest cases.
+        {
+            MainWindow w;
+            w.show();
+            const auto tr = [](const char *context, const char *text) {
+                return QCoreApplication::translate(context, text);
+            };
+            const QList<QPair<const char *, QString>> later {
+                {"uart_OpenCloseButton", tr("SerialPanel", "关闭串口")},
+                {"car_OpenCloseButton", tr("CarTab", "关闭串口")},
+                {"gsm_OpenCloseButton", tr("SerialPanel", "关闭串口")},
+                {"openCloseButton_gps", tr("SerialPanel", "关闭串口")},
+                {"uart_sendButton_cycle", tr("TerminalTab", "停止")},
+                {"gps_tcp_server_link", tr("GpsTab", "停止")},
+                {"tcp_server_link", tr("NetTab", "停止")},
+                {"tcp_client_link", tr("NetTab", "断开")},
+                {"udp_link", tr("NetTab", "断开")},
+                {"label_gps_location", tr("GpsParser", "未定位")},
+                {"label_lgps_high", "-8848.8" + tr("GpsParser", "米")},
+                {"label_gps_utc_data",
+                    QDate(2026, 12, 31).toString(tr("GpsParser", "yyyy年MM月dd日"))},
+                {"label_gps_utc_time",
+                    QTime(23, 59, 59, 999).toString(tr("GpsParser", "hh时mm分ss.zzz秒"))},
+                {"car_ccd_gray1_max", tr("CarTab", "最大灰度值：%1").arg(255)},
+                {"car_ccd_gray1_min", tr("CarTab", "最小灰度值：%1").arg(255)},
+                {"car_ccd_gray1_ave", tr("CarTab", "平均灰度值：%1").arg(255)},
+                {"car_ccd_maxdiff1", tr("CarTab", "最大差分值：%1").arg(255)},
+            };
+            for (const auto &l : later) {
+                QWidget *target = w.findChild<QWidget *>(l.first);
+                QVERIFY2(target, l.first);
+                if (auto *label = qobject_cast<QLabel *>(target))
+                    label->setText(l.second);
+                else
+                    qobject_cast<QAbstractButton *>(target)->setText(l.second);
+                // Shown as the user sees it: the page it is on in front.
+                for (QWidget *child = target, *p = target->parentWidget(); p;
+                     child = p, p = p->parentWidget()) {
+                    if (auto *outer = qobject_cast<QStackedWidget *>(p))
+                        outer->setCurrentWidget(child);
+                }
+                QCoreApplication::processEvents();
+                for (const QString &c : clippedTexts(target->parentWidget(), m_skip))
+                    if (c.startsWith(QLatin1String(l.first) + ' '))
+                        clipped << c;
             }
         }
         for (QTranslator *t : qAsConst(installed)) {

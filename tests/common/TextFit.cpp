@@ -115,12 +115,13 @@ QStringList clippedTexts(QWidget *root, const QStringList &skip)
                 continue;
             QSize need = textNeed(button, button->text());
             if (qobject_cast<QPushButton *>(button)) {
-                // The text plus the style's margins; the style's size hint
-                // also asks for a minimum width that has nothing to do with it.
+                // The label is drawn centred inside the frame; the text needs
+                // the frame plus a little air on each side. (The style's
+                // button margin is what the size hint asks for where there is
+                // room, not what it takes to read the text.)
                 const QStyle *st = button->style();
                 need.rwidth() += 2
-                    * (st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
-                        + st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+                    * (st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button) + 2);
             } else {
                 // Check and radio buttons: indicator, spacing and text.
                 need.setWidth(button->minimumSizeHint().width());
