@@ -106,7 +106,14 @@ QStringList clippedTexts(QWidget *root, const QStringList &skip)
         } else if (auto *label = qobject_cast<QLabel *>(w)) {
             if (label->text().isEmpty() || label->wordWrap())
                 continue;
-            const QSize need(label->sizeHint().width() - 2 * label->frameWidth(),
+            // The text's advance, or its ink where that ends sooner: a
+            // closing full-width colon may reach into the next widget with
+            // its blank half. (Ink a pixel past the advance, as a final "k"
+            // has, is what every label in a layout gets.)
+            const QFontMetrics fm(label->font());
+            const int text = qMin(fm.horizontalAdvance(label->text()),
+                fm.tightBoundingRect(label->text()).right() + 1);
+            const QSize need(text + 2 * label->margin() + qMax(label->indent(), 0),
                 textNeed(label, label->text()).height());
             if (!fits(label->contentsRect().size(), need))
                 clipped << fault(label, label->text(), label->contentsRect().size(), need);
@@ -120,8 +127,8 @@ QStringList clippedTexts(QWidget *root, const QStringList &skip)
                 // button margin is what the size hint asks for where there is
                 // room, not what it takes to read the text.)
                 const QStyle *st = button->style();
-                need.rwidth() += 2
-                    * (st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button) + 2);
+                need.rwidth()
+                    += 2 * (st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button) + 2);
             } else {
                 // Check and radio buttons: indicator, spacing and text.
                 need.setWidth(button->minimumSizeHint().width());
