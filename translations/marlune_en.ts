@@ -1970,4 +1970,12 @@ the port does not exist</translation>
         <translation>%1 bytes waiting to be sent, %2 sends skipped.</translation>
     </message>
 </context>
+<context>
+    <name>TutorialTab</name>
+    <message>
+        <source>index.html</source>
+        <extracomment>File name of the built-in tutorial page in this language (in src/update/tutorial)</extracomment>
+        <translation>index.en.html</translation>
+    </message>
+</context>
 </TS>

@@ -1753,4 +1753,12 @@ OK<byte value="xd"/>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>TutorialTab</name>
+    <message>
+        <source>index.html</source>
+        <extracomment>File name of the built-in tutorial page in this language (in src/update/tutorial)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

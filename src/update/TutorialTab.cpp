@@ -12,7 +12,13 @@ static void initTutorialResources()
 
 QUrl TutorialTab::tutorialPageUrl()
 {
-    return QUrl(QString::fromUtf8(MARLUNE_TUTORIAL_URL));
+    const QString url = QString::fromUtf8(MARLUNE_TUTORIAL_URL);
+    // Our own page comes in each language of the window.
+    if (url == QLatin1String("qrc:/tutorial/index.html")) {
+        //: File name of the built-in tutorial page in this language (in src/update/tutorial)
+        return QUrl(QStringLiteral("qrc:/tutorial/") + tr("index.html"));
+    }
+    return QUrl(url);
 }
 
 TutorialTab::TutorialTab(const QUrl &page, QWidget *parent)

@@ -1,6 +1,7 @@
 #include "AtCatalogue.h"
 #include "GsmTab.h"
 #include "Language.h"
+#include "TutorialTab.h"
 #include "UpdateFiles.h"
 #include "UpdateScript.h"
 
@@ -9,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <QtTest>
 
@@ -158,6 +160,23 @@ private slots:
                 QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("取消"));
     }
 
+    // The built-in tutorial page has an English twin, all in English.
+    void tutorialPage()
+    {
+        if (TutorialTab::tutorialPageUrl() != QUrl("qrc:/tutorial/index.html"))
+            QSKIP("built with another tutorial page");
+        QVERIFY(Language::install(qApp, "en", &m_installed));
+        const QUrl page = TutorialTab::tutorialPageUrl();
+        QCOMPARE(page, QUrl("qrc:/tutorial/index.en.html"));
+        QFile file(":" + page.path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        QVERIFY(html.contains("<html lang=\"en\">"));
+        const auto chinese
+            = QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]")).match(html);
+        QVERIFY2(!chinese.hasMatch(), qPrintable(html.mid(chinese.capturedStart() - 40, 80)));
+    }
+
     // What goes to a modem, a board or a file stays the same in English.
     void deviceTextsIgnoreTheLanguage()
     {
@@ -190,6 +209,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
+    Q_INIT_RESOURCE(tutorial);
     QApplication app(argc, argv);
     TestLanguage test;
     return QTest::qExec(&test, argc, argv);
