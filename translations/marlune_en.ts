@@ -646,7 +646,7 @@
     </message>
     <message>
         <source>无效</source>
-        <translation>Off</translation>
+        <translation>n/a</translation>
     </message>
     <message>
         <source>常见命令解析</source>
