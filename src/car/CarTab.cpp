@@ -19,6 +19,8 @@ namespace {
 // Bytes taken from the port per pass: the receive buffer never holds more
 // than one frame plus this.
 constexpr qint64 kReadChunk = 64 * 1024;
+// A pause this long inside a frame ends it.
+constexpr qint64 kFrameSilenceMs = 1000;
 
 QImage scaledTo(const QImage &image, int w, int h)
 {
@@ -178,6 +180,13 @@ void CarTab::portClosed()
 void CarTab::car_read()
 {
     QSerialPort *port = m_panel->port();
+    if (port->isOpen() && port->bytesAvailable() > 0) {
+        // A board that fell silent inside a frame gave that frame up; its
+        // header must not take the next frames' bytes as its payload.
+        if (m_lastBytes.isValid() && m_lastBytes.elapsed() > kFrameSilenceMs)
+            m_frames.reset();
+        m_lastBytes.start();
+    }
     while (port->isOpen() && port->bytesAvailable() > 0)
         receive(port->read(kReadChunk));
     m_scope->flush(ui->car_ware_autox->isChecked());

@@ -5,6 +5,7 @@
 #include "ToolTab.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 
 class CarScope;
 class QLabel;
@@ -108,5 +109,6 @@ private:
     QByteArray m_trackImg; // the trajectory rows, oldest first
     CcdTrack m_track;
     bool m_ccdHaveData = false;
+    QElapsedTimer m_lastBytes; // since the link last brought bytes
     Counters m_counters;
 };

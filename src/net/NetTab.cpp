@@ -342,7 +342,10 @@ void NetTab::on_udp_link_clicked()
 void NetTab::UdpReadError(QAbstractSocket::SocketError)
 {
     const QString reason = udpSocket->errorString();
-    udpSocket->abort();
+    // A datagram that could not go out (too big, refused, no route) leaves
+    // the bound endpoint receiving; only a failed bind is reset.
+    if (udpSocket->state() != QAbstractSocket::BoundState)
+        udpSocket->abort();
     MessageLog::append(ui->txtDataUdp,
         tr("<font color=\"SteelBlue \">错误,原因:%1</font>").arg(reason.toHtmlEscaped()),
         Scroll::None);

@@ -62,10 +62,20 @@ bool isPlainName(const QString &name, Use use)
             return false;
     }
     // "..", "." and an empty part (a doubled or trailing separator) name a
-    // folder, not a file in one.
+    // folder, not a file in one. Windows drops a part's trailing dots and
+    // blanks ("main.exe." is "main.exe"), and a device name with any
+    // extension ("nul.txt", "com1.dll") is the device, not a file.
+    static const QRegularExpression device(
+        QStringLiteral("^(con|prn|aux|nul|conin\\$|conout\\$|com[0-9\u00b9\u00b2\u00b3]|"
+                       "lpt[0-9\u00b9\u00b2\u00b3])( *\\..*)?$"),
+        QRegularExpression::CaseInsensitiveOption);
     const QStringList parts = name.split(QRegularExpression(QStringLiteral("[/\\\\]")));
-    return !parts.contains(QStringLiteral("..")) && !parts.contains(QStringLiteral("."))
-        && !parts.contains(QString());
+    for (const QString &part : parts) {
+        if (part.isEmpty() || part.endsWith(QLatin1Char('.')) || part.endsWith(QLatin1Char(' '))
+            || device.match(part).hasMatch())
+            return false;
+    }
+    return true;
 }
 
 } // namespace UpdateFiles

@@ -19,8 +19,9 @@ enum class Use { Install, Delete };
 // script only when it stays inside the working directory and carries nothing
 // the command interpreter or the file system treats specially: not empty, no
 // drive or stream colon, no leading separator, no "..", "." or empty
-// component (a name names a file, not a folder), no wild cards, quotes, %, &,
-// |, <, >, ^, # or control characters. A name to delete must also hold no
+// component (a name names a file, not a folder), no component ending in a dot
+// or blank, no device name (nul, con.txt, com1.dll), no wild cards, quotes,
+// %, &, |, <, >, ^, # or control characters. A name to delete must also hold no
 // space, comma, semicolon or equals sign, because the delete line does not
 // quote it.
 bool isPlainName(const QString &name, Use use = Use::Install);

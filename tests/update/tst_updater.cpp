@@ -57,13 +57,25 @@ private slots:
         QTest::newRow("wild card") << "*.*" << false << false;
         QTest::newRow("question mark") << "a?.dll" << false << false;
         QTest::newRow("hash ends the URL") << "a#b.dll" << false << false;
-        QTest::newRow("comma splits del") << "a,..\\x.dll" << true << false;
+        QTest::newRow("comma splits del, part ends in a dot") << "a,..\\x.dll" << false << false;
+        QTest::newRow("comma splits del") << "a,b\\x.dll" << true << false;
         QTest::newRow("comma in a name to install") << "a,b.dll" << true << false;
         QTest::newRow("semicolon, equals") << "a;b=c.dll" << true << false;
         QTest::newRow("dot names the folder") << "." << false << false;
         QTest::newRow("inner dot") << "plugins/./x.dll" << false << false;
         QTest::newRow("trailing separator") << "plugins/" << false << false;
         QTest::newRow("doubled separator") << "plugins//x.dll" << false << false;
+        QTest::newRow("device") << "nul" << false << false;
+        QTest::newRow("device with extension") << "CON.txt" << false << false;
+        QTest::newRow("device in a folder") << "plugins/com1.dll" << false << false;
+        QTest::newRow("device, blank before extension") << "aux .dll" << false << false;
+        QTest::newRow("console input") << "conin$" << false << false;
+        QTest::newRow("device, superscript digit")
+            << QString::fromUtf8("lpt¹.txt") << false << false;
+        QTest::newRow("trailing dot") << "main.exe." << false << false;
+        QTest::newRow("trailing blank") << "plugins /x.dll" << false << false;
+        QTest::newRow("device name inside a word") << "console.txt" << true << true;
+        QTest::newRow("no such device") << "com10.dll" << true << true;
     }
     void plainNames()
     {
