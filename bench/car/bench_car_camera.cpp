@@ -33,6 +33,8 @@ int main(int argc, char **argv)
         return 1;
     CarRig::run(500);
 
+    PaintCounter painted;
+    rig.widget("car_img_original")->installEventFilter(&painted);
     LatencyProbe probe;
     probe.start();
     const double cpu = BenchStats::cpuSeconds();
@@ -52,7 +54,9 @@ int main(int argc, char **argv)
     out << "Camera end to end: grayscale 188 x 120 (22564-byte frames) at " << fps
         << " frames/s for " << seconds << " s, camera page shown\n";
     out << "  frames sent            " << sent << "\n";
-    out << "  frames shown           " << c.imageFrames << "\n";
+    out << "  frames handled         " << c.imageFrames << "\n";
+    out << "  picture repainted      " << painted.paints
+        << " times = " << QString::number(double(painted.paints) / wall, 'f', 1) << " per s\n";
     out << "  time per frame         "
         << QString::number(
                c.imageFrames ? double(c.imageNs) / 1e6 / double(c.imageFrames) : 0, 'f', 3)

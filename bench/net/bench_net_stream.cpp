@@ -106,6 +106,10 @@ int runOne(const QString &tab, const QString &mode, double rate, double seconds)
         netTab.findChild<QPushButton *>(QStringLiteral("tcp_client_link"))->click();
     }
 
+    PaintCounter painted;
+    netTab.findChild<QTextEdit *>(QLatin1String(logName[page]))
+        ->viewport()
+        ->installEventFilter(&painted);
     const double cpuBefore = BenchStats::cpuSeconds();
     const double rssBefore = BenchStats::currentRssMiB();
     LatencyProbe probeTimer;
@@ -157,9 +161,12 @@ int runOne(const QString &tab, const QString &mode, double rate, double seconds)
                .arg(BenchStats::peakRssMiB(), 0, 'f', 1);
     out << QStringLiteral("  worst lateness of a 10 ms timer: %1 ms\n")
                .arg(probeTimer.worstLatenessMs(), 0, 'f', 1);
-    out << QStringLiteral("  message area: %1 paragraphs, %2 characters\n")
+    out << QStringLiteral("  message area: %1 paragraphs, %2 characters, repainted %3 times = %4 "
+                          "per s\n")
                .arg(log->document()->blockCount())
-               .arg(log->document()->characterCount());
+               .arg(log->document()->characterCount())
+               .arg(painted.paints)
+               .arg(double(painted.paints) / seconds, 0, 'f', 1);
     out.flush();
     return received() == sent ? 0 : 1;
 }

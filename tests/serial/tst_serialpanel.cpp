@@ -221,6 +221,48 @@ private slots:
         QVERIFY2(dialogs.requests().isEmpty(), qPrintable(dialogs.texts().join('|')));
     }
 
+    // The cable pulled while bytes are still flowing: the port closes on the
+    // error, opens again when the cable is back, and with no timer running
+    // the next bytes still come in through the port's notification.
+    void pulledWhileBytesFlow()
+    {
+        DialogRecorder dialogs;
+        QVERIFY(selectPort(m_cable.endA()));
+        m_button->click();
+        QVERIFY(m_panel->isOpen());
+        stopAllTimers();
+        {
+            QSerialPort peer(m_cable.endB());
+            QVERIFY(peer.open(QIODevice::ReadWrite));
+            const QByteArray line("streaming 0123456789 abcdefghij\n");
+            QElapsedTimer t;
+            t.start();
+            while (!shownText().contains(QLatin1String("streaming")) && t.elapsed() < 5000) {
+                peer.write(line);
+                peer.waitForBytesWritten(100);
+                QCoreApplication::processEvents();
+            }
+            QVERIFY(shownText().contains(QLatin1String("streaming")));
+            peer.write(line.repeated(200));
+            peer.waitForBytesWritten(100);
+            m_cable.stop(); // with bytes still on their way
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!m_panel->isOpen(), 3000);
+        QVERIFY(m_cable.start());
+        m_window->com_scan();
+        QVERIFY(m_panel->isOpen());
+        stopAllTimers();
+        QTest::qWait(200);
+        QVERIFY(activeTimers().isEmpty());
+
+        QSerialPort peer(m_cable.endB());
+        QVERIFY(peer.open(QIODevice::ReadWrite));
+        peer.write("back again\n");
+        QVERIFY(peer.waitForBytesWritten(1000));
+        QTRY_VERIFY_WITH_TIMEOUT(shownText().endsWith(QLatin1String("back again\n")), 5000);
+        QVERIFY2(dialogs.requests().isEmpty(), qPrintable(dialogs.texts().join('|')));
+    }
+
     void pulledCableWithMessagesAndNoRelink()
     {
         DialogRecorder dialogs;
