@@ -1,6 +1,7 @@
 // Camera end to end: the simulator sends grayscale 188 x 120 images at 60
 // frames per second into the open smart-car tab (camera page shown).
-// Prints frames shown versus sent and the time per frame.
+// Prints frames handled versus sent, pictures shown and repainted, and the
+// time per picture.
 // Arguments: [seconds] [frames per second].
 #include "BenchStats.h"
 #include "CarPatterns.h"
@@ -57,10 +58,10 @@ int main(int argc, char **argv)
     out << "  frames handled         " << c.imageFrames << "\n";
     out << "  picture repainted      " << painted.paints
         << " times = " << QString::number(double(painted.paints) / wall, 'f', 1) << " per s\n";
-    out << "  time per frame         "
+    out << "  pictures shown         " << c.imagesShown << ", "
         << QString::number(
-               c.imageFrames ? double(c.imageNs) / 1e6 / double(c.imageFrames) : 0, 'f', 3)
-        << " ms (decode, mean, median, threshold, scaling, grid, both labels)\n";
+               c.imagesShown ? double(c.imageNs) / 1e6 / double(c.imagesShown) : 0, 'f', 3)
+        << " ms each (decode, mean, median, threshold, scaling, grid, both labels)\n";
     out << "  CPU, program           " << QString::number(busyCpu, 'f', 2) << " s over "
         << QString::number(wall, 'f', 1) << " s = " << QString::number(100 * busyCpu / wall, 'f', 1)
         << " % of one core, "
@@ -71,8 +72,9 @@ int main(int argc, char **argv)
     out << "  worst 10 ms timer lateness " << QString::number(probe.worstLatenessMs(), 'f', 1)
         << " ms\n";
 
-    // The frame handler alone (no painting, no port), best of 5 batches of
-    // 100 frames: a figure that other load on the machine hardly moves.
+    // The frame handler alone (no port), best of 5 batches of 100 frames in
+    // one read each, which draws one picture: a figure that other load on
+    // the machine hardly moves.
     CarPatternSettings s;
     s.kind = CarPatternSettings::Camera;
     s.image = CarPatternSettings::Gray;
@@ -83,13 +85,14 @@ int main(int argc, char **argv)
         batch += CarPatterns(s).frame(i);
     double bestMs = 1e9;
     for (int round = 0; round < 5; ++round) {
+        CarRig::run(50); // the last picture is old enough to draw the next at once
         QElapsedTimer t;
         t.start();
         rig.tab()->receive(batch);
         bestMs = std::min(bestMs, double(t.nsecsElapsed()) / 1e6 / 100);
     }
     out << "  handler alone          " << QString::number(bestMs, 'f', 3)
-        << " ms per frame (best of 5 x 100 frames)\n";
+        << " ms per frame (best of 5 x 100 frames in one read, one picture drawn)\n";
     rig.close();
     return sent == qint64(c.imageFrames) ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "CarScope.h"
 #include "ScopeSamples.h"
 #include "SerialPanel.h"
+#include "ViewPacer.h"
 #include "ui_CarTab.h"
 
 #include <QElapsedTimer>
@@ -80,6 +81,12 @@ CarTab::CarTab(QWidget *parent) : ToolTab(parent), ui(new Ui::CarTab)
 
     m_scope = new CarScope(ui->car_scope, this);
     m_scope->setFrameFormat(m_link.waveType, m_link.waveNum);
+    // Pictures are drawn at the oscilloscope's pace: a board sending faster
+    // costs one picture per interval, the newest.
+    m_imagePacer = new ViewPacer(
+        CarScope::MinReplotIntervalMs, [this] { showImage(); }, this);
+    m_ccdPacer = new ViewPacer(
+        CarScope::MinReplotIntervalMs, [this] { showCcd(); }, this);
 
     ui->car_img_save_checkBox->hide();
     ui->car_img_save_Edit->hide();
@@ -171,9 +178,17 @@ void CarTab::portOpened()
     m_track.reset(s.trackViewH, s.ccdLine);
 }
 
+bool CarTab::viewsCurrent() const
+{
+    return !m_imagePacer->isPending() && !m_ccdPacer->isPending();
+}
+
 void CarTab::portClosed()
 {
+    m_imagePacer->flush();
+    m_ccdPacer->flush();
     m_imgBuf = QByteArray();
+    m_imgFrame = QByteArray();
     m_scope->flush(ui->car_ware_autox->isChecked(), true);
 }
 
@@ -218,11 +233,23 @@ void CarTab::handleImage(const char *payload)
 {
     const int w = m_link.imgW, h = m_link.imgH, n = w * h;
     const int need = m_link.imgMode == CameraImage::Rgb565 ? 2 * n : n;
-    if (m_imgBuf.size() < need || n == 0)
+    if (m_imgBuf.size() < need || n == 0 || m_link.imgMode < 0 || m_link.imgMode > 2)
+        return;
+    m_imgFrame.resize(need);
+    std::memcpy(m_imgFrame.data(), payload, size_t(need));
+    ++m_counters.imageFrames;
+    m_imagePacer->request();
+}
+
+void CarTab::showImage()
+{
+    const int w = m_link.imgW, h = m_link.imgH, n = w * h;
+    const int need = m_link.imgMode == CameraImage::Rgb565 ? 2 * n : n;
+    if (m_imgBuf.size() < need || m_imgFrame.size() < need || n == 0)
         return;
     QElapsedTimer timer;
     timer.start();
-    const auto *p = reinterpret_cast<const uchar *>(payload);
+    const auto *p = reinterpret_cast<const uchar *>(m_imgFrame.constData());
     auto *buf = reinterpret_cast<uchar *>(m_imgBuf.data());
     switch (m_link.imgMode) {
     case CameraImage::Binary:
@@ -247,7 +274,7 @@ void CarTab::handleImage(const char *payload)
     default:
         return;
     }
-    ++m_counters.imageFrames;
+    ++m_counters.imagesShown;
     m_counters.imageNs += timer.nsecsElapsed();
 }
 
@@ -288,17 +315,31 @@ void CarTab::handleCcd(const char *payload)
     const int n = m_link.ccdLine, num = m_link.ccdNum;
     if (n <= 0 || m_ccdBuf.size() < 2 * n * num)
         return;
-    if (payload) {
-        std::memcpy(m_ccdBuf.data(), payload, size_t(n) * size_t(num));
-        ++m_counters.ccdFrames;
-        if (m_link.trackIndex >= 0 && m_link.trackIndex < num) {
-            m_track.append(reinterpret_cast<const uchar *>(payload) + m_link.trackIndex * n);
-            m_trackImg.resize(m_track.rows() * n);
-            m_track.copyTo(reinterpret_cast<uchar *>(m_trackImg.data()));
-            ui->car_ccd_img->setPixmap(
-                QPixmap::fromImage(grayView(reinterpret_cast<const uchar *>(m_trackImg.constData()),
-                    n, m_track.rows(), m_link.trackViewW, m_track.rows())));
-        }
+    if (!payload) {
+        m_ccdPacer->cancel();
+        showCcd();
+        return;
+    }
+    std::memcpy(m_ccdBuf.data(), payload, size_t(n) * size_t(num));
+    ++m_counters.ccdFrames;
+    // Every line goes into the trajectory; only the drawing waits.
+    if (m_link.trackIndex >= 0 && m_link.trackIndex < num) {
+        m_track.append(reinterpret_cast<const uchar *>(payload) + m_link.trackIndex * n);
+        m_trackDirty = true;
+    }
+    m_ccdPacer->request();
+}
+
+void CarTab::showCcd()
+{
+    const int n = m_link.ccdLine, num = m_link.ccdNum;
+    if (m_trackDirty) {
+        m_trackDirty = false;
+        m_trackImg.resize(m_track.rows() * n);
+        m_track.copyTo(reinterpret_cast<uchar *>(m_trackImg.data()));
+        ui->car_ccd_img->setPixmap(
+            QPixmap::fromImage(grayView(reinterpret_cast<const uchar *>(m_trackImg.constData()), n,
+                m_track.rows(), m_link.trackViewW, m_track.rows())));
     }
     for (int i = 0; i < num; ++i)
         drawCcd(i);

@@ -9,6 +9,7 @@
 
 class CarScope;
 class QLabel;
+class ViewPacer;
 class QSlider;
 class SerialPanel;
 namespace Ui {
@@ -30,14 +31,20 @@ public:
     const FrameRecogniser &frames() const { return m_frames; }
     const CarScope *scope() const { return m_scope; }
 
-    // Frames handled since start-up, and the time spent showing images.
+    // Frames handled since start-up, the images shown (the newest one each
+    // time, at most about 30 a second) and the time spent showing them.
     struct Counters {
         quint64 imageFrames = 0;
         quint64 ccdFrames = 0;
         quint64 sampleFrames = 0;
+        quint64 imagesShown = 0;
         qint64 imageNs = 0;
     };
     const Counters &counters() const { return m_counters; }
+
+    // True when the camera and CCD views show the newest frames; false for
+    // at most an interval after frames came faster than they are drawn.
+    bool viewsCurrent() const;
 
     // Hands bytes from the link to the frame recogniser and every complete
     // frame to its view.
@@ -91,10 +98,12 @@ private:
     void portOpened();
     void portClosed();
     void handleImage(const char *payload);
+    void showImage();
     void showGray(const uchar *original, const uchar *processed);
-    // Draws the CCD plots from a new frame, or again from the last lines
+    // Takes a new CCD frame, or draws the plots again from the last lines
     // when payload is null.
     void handleCcd(const char *payload);
+    void showCcd();
     void drawCcd(int i);
     void redrawCcdIfClosed();
     void channelChecked(int channel, int state);
@@ -105,6 +114,10 @@ private:
     FrameRecogniser m_frames;
     LinkSettings m_link;
     QByteArray m_imgBuf; // decoding work space, only while the port is open
+    QByteArray m_imgFrame; // the newest image payload, waiting to be shown
+    ViewPacer *m_imagePacer = nullptr;
+    ViewPacer *m_ccdPacer = nullptr;
+    bool m_trackDirty = false;
     QByteArray m_ccdBuf; // last lines, then their difference lines
     QByteArray m_trackImg; // the trajectory rows, oldest first
     CcdTrack m_track;

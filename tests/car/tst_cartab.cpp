@@ -275,6 +275,7 @@ private slots:
                      "--zero-black", "--count", "3", "--rate", "100", "--garbage", "300"}),
             quint64(3));
         QTRY_COMPARE(m_tab->counters().imageFrames, quint64(3));
+        QTRY_VERIFY(m_tab->viewsCurrent());
 
         auto *original = w<QLabel>("car_img_original");
         auto *processed = w<QLabel>("car_img_bin");
@@ -312,6 +313,7 @@ private slots:
             QTest::qWait(3);
         }
         QTRY_COMPARE(m_tab->counters().imageFrames, quint64(1));
+        QTRY_VERIFY(m_tab->viewsCurrent());
         QCOMPARE(w<QLabel>("car_avr")->text(), QString("25"));
         QCOMPARE(w<QLabel>("car_mid")->text(), QString("30"));
         // Black, black / white, white, with the navy grid through the middle.
@@ -321,6 +323,27 @@ private slots:
         QCOMPARE(pixelAt(processed, 100, 200), kWhite);
         QCOMPARE(pixelAt(processed, 400, 200), kWhite);
         QCOMPARE(pixelAt(processed, 100, 133), kNavy);
+        QCOMPARE(pixelAt(w<QLabel>("car_img_original"), 400, 200), qRgb(40, 40, 40));
+    }
+
+    // A burst of pictures faster than the screen: every frame is counted,
+    // few are drawn, and the one left on screen is the newest.
+    void burstOfImagesShowsTheNewest()
+    {
+        w<QComboBox>("car_imgBox")->setCurrentIndex(1);
+        w<QSpinBox>("car_img_w")->setValue(2);
+        w<QSpinBox>("car_img_h")->setValue(2);
+        QVERIFY(open());
+        QByteArray burst;
+        for (int k = 0; k < 200; ++k)
+            burst += frame(1, QByteArray(4, char(k)));
+        burst += frame(1, hex("0a141e28"));
+        boardWrites(burst);
+        QTRY_COMPARE(m_tab->counters().imageFrames, quint64(201));
+        QTRY_VERIFY(m_tab->viewsCurrent());
+        QVERIFY2(m_tab->counters().imagesShown <= 20,
+            qPrintable(QString::number(m_tab->counters().imagesShown)));
+        QCOMPARE(w<QLabel>("car_avr")->text(), QString("25"));
         QCOMPARE(pixelAt(w<QLabel>("car_img_original"), 400, 200), qRgb(40, 40, 40));
     }
 
@@ -336,6 +359,7 @@ private slots:
                      "120", "--count", "5", "--rate", "60"}),
             quint64(5));
         QTRY_COMPARE(m_tab->counters().imageFrames, quint64(5));
+        QTRY_VERIFY(m_tab->viewsCurrent());
         CarPatternSettings s;
         s.kind = CarPatternSettings::Camera;
         s.image = CarPatternSettings::Gray;
@@ -365,6 +389,7 @@ private slots:
             hex("f800"
                 "001f")));
         QTRY_COMPARE(m_tab->counters().imageFrames, quint64(1));
+        QTRY_VERIFY(m_tab->viewsCurrent());
         auto *original = w<QLabel>("car_img_original");
         const QSize size = original->pixmap(Qt::ReturnByValue).size();
         QCOMPARE(pixelAt(original, 10, size.height() / 2), kRed);
@@ -383,6 +408,7 @@ private slots:
                 hex("00ff00"
                     "0a0a0a")));
         QTRY_COMPARE(m_tab->counters().ccdFrames, quint64(1));
+        QTRY_VERIFY(m_tab->viewsCurrent());
         QCOMPARE(w<QLabel>("car_ccd_gray1_max")->text(), QString::fromUtf8("最大灰度值：255"));
         QCOMPARE(w<QLabel>("car_ccd_gray1_min")->text(), QString::fromUtf8("最小灰度值：0"));
         QCOMPARE(w<QLabel>("car_ccd_gray1_ave")->text(), QString::fromUtf8("平均灰度值：85"));
@@ -403,6 +429,7 @@ private slots:
             hex("648264"
                 "0a0a0a"))); // largest difference 30
         QTRY_COMPARE(m_tab->counters().ccdFrames, quint64(2));
+        QTRY_VERIFY(m_tab->viewsCurrent());
         QCOMPARE(slider1->value(), 24);
         QCOMPARE(slider1->maximum(), 30);
         QCOMPARE(w<QLabel>("car_ccd_val1_text")->text(), QString("24"));
@@ -418,6 +445,7 @@ private slots:
             hex("648264"
                 "0a0a0a")));
         QTRY_COMPARE(m_tab->counters().ccdFrames, quint64(3));
+        QTRY_VERIFY(m_tab->viewsCurrent());
         QCOMPARE(track->pixmap(Qt::ReturnByValue).height(), 1); // restarted with CCD 2
         QCOMPARE(pixelAt(track, 10, 0), qRgb(10, 10, 10));
 
@@ -449,6 +477,7 @@ private slots:
             stream += frame(2, QByteArray(4, char(k % 256)));
         boardWrites(stream);
         QTRY_COMPARE(m_tab->counters().ccdFrames, quint64(lines));
+        QTRY_VERIFY(m_tab->viewsCurrent());
 
         QWidget *page = pages->currentWidget();
         auto *track = w<QLabel>("car_ccd_img");
@@ -474,6 +503,7 @@ private slots:
         QVERIFY(open());
         boardWrites(frame(2, hex("00ff00ff00ff")));
         QTRY_COMPARE(m_tab->counters().ccdFrames, quint64(1));
+        QTRY_VERIFY(m_tab->viewsCurrent());
         close();
         auto *pages = w<QTabWidget>("tabWidget");
         auto *images = w<QComboBox>("car_imgBox");
