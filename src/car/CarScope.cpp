@@ -190,7 +190,14 @@ void CarScope::flush(bool autoTrack, bool force)
     ReplotBatch batch(m_plot);
     if (autoTrack)
         trackNewest();
-    refreshCurves(m_channelCount);
+    updateCurveData(m_channelCount);
+    // Without tracking, new samples outside the visible range (the view
+    // parked on older ones) leave the picture as it is.
+    if (!autoTrack && m_shown == m_painted) {
+        m_dirty = false;
+        return;
+    }
+    replot();
 }
 
 void CarScope::trackNewest()
@@ -224,6 +231,7 @@ void CarScope::updateCurveData(int count)
     if (last < n)
         ++last;
     const int shown = int(last - first);
+    m_shown = shown > 0 ? ShownRange {x[first], x[last - 1], shown} : ShownRange {};
 
     ReplotBatch batch(m_plot);
     for (int i = 0; i < count && i < SampleStore::Channels; ++i) {
@@ -254,10 +262,12 @@ void CarScope::replot()
     // nothing is painted until the plot shows again.
     if (!onScreen()) {
         m_plot->updateAxes();
+        m_painted = m_shown;
         m_paintPending = true;
         return;
     }
     m_plot->replot();
+    m_painted = m_shown; // as the new scales left it
 }
 
 void CarScope::setChannelVisible(int channel, bool visible)

@@ -83,6 +83,18 @@ private:
     bool m_dirty = false;
     bool m_autoTrack = true;
     bool m_paintPending = false; // a repaint held back while off screen
+    // The samples handed to the curves (by x), and those of the last repaint.
+    struct ShownRange {
+        double firstX = 0;
+        double lastX = -1;
+        int count = 0;
+        bool operator==(const ShownRange &o) const
+        {
+            return firstX == o.firstX && lastX == o.lastX && count == o.count;
+        }
+    };
+    ShownRange m_shown;
+    ShownRange m_painted {0, -2, -1}; // matches nothing: the first flush paints
     QTimer *m_flushTimer = nullptr;
     QElapsedTimer m_sinceReplot;
     quint64 m_replots = 0;

@@ -703,6 +703,38 @@ private slots:
         QCOMPARE(scope->curve(0)->sample(int(scope->curve(0)->dataSize()) - 1).y(), 6.0);
     }
 
+    // Auto-tracking off and the view parked on older samples: new samples
+    // past its right edge change nothing on screen and cost no repaint;
+    // back on the view's own range they do.
+    void parkedViewIgnoresNewerSamples()
+    {
+        w<QSpinBox>("car_ware_num")->setValue(1);
+        QVERIFY(open());
+        const QSignalBlocker quiet(m_tab->panel()); // the test calls the reads
+        tick("car_ware_autox");
+        const CarScope *scope = m_tab->scope();
+        m_tab->receive(frame(3, hex("05")).repeated(500));
+        m_tab->car_read();
+        QTRY_VERIFY(scope->curve(0)->dataSize() > 0);
+        QTest::qWait(CarScope::MinReplotIntervalMs + 10);
+        m_tab->car_read(); // anything held back is drawn
+        const quint64 before = scope->replots();
+        for (int i = 0; i < 5; ++i) {
+            m_tab->receive(frame(3, hex("06")).repeated(100));
+            QTest::qWait(CarScope::MinReplotIntervalMs + 10);
+            m_tab->car_read();
+        }
+        QCOMPARE(scope->replots(), before);
+        QCOMPARE(store().size(), quint64(1000));
+
+        QTest::mouseClick(w<QPushButton>("car_ware_clear"), Qt::LeftButton);
+        const quint64 cleared = scope->replots();
+        m_tab->receive(frame(3, hex("07")));
+        QTest::qWait(CarScope::MinReplotIntervalMs + 10);
+        m_tab->car_read();
+        QCOMPARE(scope->replots(), cleared + 1); // x = 0 is in view
+    }
+
     // The scope page hidden or the window minimised: frames are stored but
     // the canvas paints nothing; shown again, it paints the newest sample.
     void offScreenScopePaintsNothing_data()
