@@ -128,6 +128,7 @@ void GsmTab::gsm_read()
     if (!port->isOpen() || port->bytesAvailable() <= 0)
         return;
     const QByteArray data = port->readAll();
+    m_rxCount += data.size();
     gsm_recvFile.write(data);
     if (ui->gsm_sendtime_ck->isChecked()) {
         m_recvView->appendReceived(GsmText::timeMark(QTime::currentTime()));

@@ -32,6 +32,8 @@ public:
     SerialPanel *panel() const { return m_panel; }
     ReceiveView *receiveView() const { return m_recvView; }
     ReceiveView *sentLog() const { return m_txLog; }
+    // Bytes read from the modem's port since start-up.
+    qint64 rxCount() const { return m_rxCount; }
 
     // Writes one command or data block whole and logs it; nothing while
     // the port is closed.
@@ -129,6 +131,7 @@ private:
     bool m_txLogEmpty = true;
     Gb18030StreamDecoder m_decoder;
     bool m_afterCr = false;
+    qint64 m_rxCount = 0;
     ReceiveFile gsm_recvFile;
     std::unique_ptr<ReceiveFileChoice> m_recvChoice;
     // Counts the closes of the port; a sequence remembers the count it
