@@ -63,7 +63,8 @@ socat=$!
 sleep 1
 cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
-sh -c "exec $(echo "$plotter" | sed "s|{port}|$dir/plot|g")" &
+# Its own output goes to a file, out of the table.
+sh -c "exec $(echo "$plotter" | sed "s|{port}|$dir/plot|g")" >"$dir/plotter.log" 2>&1 &
 other=$!
 sleep 5
 for case in "port open, no data:0:0" "29,000 frames/s, 2 ms writes:1048576:2" \
@@ -85,5 +86,6 @@ for case in "port open, no data:0:0" "29,000 frames/s, 2 ms writes:1048576:2" \
     c1=$(cpu $other)
     t1=$(date +%s.%N)
     row "$name" "other plotter" \
-        "$(echo "scale=3; ($c1 - $c0) / $hz / ($t1 - $t0)" | bc)" "-" "-" "$before/$(load)"
+        "$(printf '%.3f' "$(echo "scale=4; ($c1 - $c0) / $hz / ($t1 - $t0)" | bc)")" "-" "-" \
+        "$before/$(load)"
 done
