@@ -62,6 +62,7 @@ CarScope::CarScope(QwtPlot *plot, QObject *parent, int storeBits)
         return;
     }
     setupPlot();
+    setupTools();
 }
 
 CarScope::~CarScope() = default;
@@ -178,6 +179,10 @@ void CarScope::flush(bool autoTrack, bool force)
     m_autoTrack = autoTrack;
     if (!m_dirty || !isValid())
         return;
+    if (m_paused) {
+        followStoreWhilePaused();
+        return;
+    }
     if (!force && m_sinceReplot.isValid()) {
         const qint64 since = m_sinceReplot.elapsed();
         if (since < MinReplotIntervalMs) {
@@ -223,13 +228,17 @@ void CarScope::updateCurveData(int count)
     // the lines run to the edges.
     const QwtScaleDiv &div = m_plot->axisScaleDiv(QwtPlot::xBottom);
     const double lo = std::min(div.lowerBound(), div.upperBound());
-    const double hi = std::max(div.lowerBound(), div.upperBound());
+    double hi = std::max(div.lowerBound(), div.upperBound());
+    if (m_paused)
+        hi = std::min(hi, m_pausedLast);
     quint64 first = quint64(std::lower_bound(x, x + n, lo) - x);
     quint64 last = quint64(std::upper_bound(x, x + n, hi) - x);
     if (first > 0)
         --first;
-    if (last < n)
+    if (last < n && !(m_paused && x[last] > m_pausedLast))
         ++last;
+    if (last < first) // paused, and the view lies past the last sample shown
+        last = first;
     const int shown = int(last - first);
     m_shown = shown > 0 ? ShownRange {x[first], x[last - 1], shown} : ShownRange {};
 
@@ -279,6 +288,7 @@ void CarScope::setChannelVisible(int channel, bool visible)
 void CarScope::clear()
 {
     m_store.clear();
+    m_pausedLast = -1;
     refreshCurves(SampleStore::Channels);
 }
 

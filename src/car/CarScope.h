@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SampleStore.h"
+#include "ScopeCsv.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -9,6 +10,7 @@ class QTimer;
 
 class QwtPlot;
 class QwtPlotCurve;
+class QwtPlotPicker;
 
 // The virtual oscilloscope: the sample store and the Qwt plot that draws it.
 //
@@ -63,6 +65,38 @@ public:
     // full refresh rate.
     static constexpr int MinReplotIntervalMs = 32;
 
+    // ---- Tools for looking at the data (CarScopeTools.cpp)
+
+    // Paused, the view keeps its x range and shows no sample newer than the
+    // newest one at pausing, while the store goes on filling; panning and
+    // zooming still work. Resuming jumps to the newest sample.
+    void setPaused(bool paused);
+    bool isPaused() const { return m_paused; }
+
+    // A channel within the frame's count and not hidden.
+    bool isChannelShown(int channel) const;
+
+    // Store positions [first, first + count) of the samples the view shows.
+    struct Span {
+        quint64 first = 0;
+        quint64 count = 0;
+    };
+    Span viewSpan() const;
+
+    // Both y axes fitted to the shown channels' samples in the view.
+    void fitYToView();
+
+    // Names of the channels as the tab shows them, for the readout and the
+    // export headers.
+    void setChannelNames(const QStringList &names);
+    // The sample number nearest to x and the values of the shown channels,
+    // one "name: value" line each; empty where no sample is shown.
+    QStringList readoutAt(double x) const;
+    QwtPlotPicker *picker() const { return m_picker; }
+
+    // A copy of the shown channels, of the view or of the whole store.
+    ScopeTable table(bool viewOnly) const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -73,6 +107,8 @@ private:
     void updateCurveData(int count);
     void keepShownData(int channel);
     void replot();
+    void setupTools();
+    void followStoreWhilePaused();
 
     QwtPlot *m_plot;
     SampleStore m_store;
@@ -98,4 +134,8 @@ private:
     QTimer *m_flushTimer = nullptr;
     QElapsedTimer m_sinceReplot;
     quint64 m_replots = 0;
+    bool m_paused = false;
+    double m_pausedLast = -1; // the newest sample number the paused view shows
+    QStringList m_names;
+    QwtPlotPicker *m_picker = nullptr;
 };

@@ -88,8 +88,7 @@ CarTab::CarTab(QWidget *parent) : ToolTab(parent), ui(new Ui::CarTab)
     m_ccdPacer = new ViewPacer(
         CarScope::MinReplotIntervalMs, [this] { showCcd(); }, this);
 
-    ui->car_img_save_checkBox->hide();
-    ui->car_img_save_Edit->hide();
+    setupTools();
 }
 
 CarTab::~CarTab()
@@ -176,6 +175,11 @@ void CarTab::portOpened()
     s.trackViewW = ui->car_ccd_img->contentsRect().width();
     s.trackViewH = ui->car_ccd_img->contentsRect().height();
     m_track.reset(s.trackViewH, s.ccdLine);
+
+    // Counted anew for each opening, so a wrong setting shows at once.
+    m_frames.resetCounts();
+    m_shownSkipped = 0;
+    showStats();
 }
 
 bool CarTab::viewsCurrent() const
@@ -267,8 +271,10 @@ void CarTab::showImage()
         auto *pixels = reinterpret_cast<quint16 *>(buf);
         CameraImage::decodeRgb565(p, n, ui->car_img_rgb565_b->isChecked(), pixels);
         const QImage image(buf, w, h, 2 * w, QImage::Format_RGB16);
-        ui->car_img_original->setPixmap(QPixmap::fromImage(scaledTo(
-            image.convertToFormat(QImage::Format_RGB32), m_link.imgViewW, m_link.imgViewH)));
+        const QImage shown = scaledTo(
+            image.convertToFormat(QImage::Format_RGB32), m_link.imgViewW, m_link.imgViewH);
+        ui->car_img_original->setPixmap(QPixmap::fromImage(shown));
+        saveShownFrame(shown);
         break;
     }
     default:
@@ -284,6 +290,7 @@ void CarTab::showGray(const uchar *original, const uchar *processed)
     const int vw = m_link.imgViewW, vh = m_link.imgViewH;
     const QImage shown = grayView(original, w, h, vw, vh);
     ui->car_img_original->setPixmap(QPixmap::fromImage(shown));
+    saveShownFrame(shown);
 
     QImage picture = processed == original ? shown : grayView(processed, w, h, vw, vh);
     for (const CameraImage::GridLine &line : CameraImage::gridLines(w, h, vw, vh)) {

@@ -2,14 +2,18 @@
 
 #include "CcdLine.h"
 #include "FrameRecogniser.h"
+#include "ImageFiles.h"
 #include "ToolTab.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 
 class CarScope;
+class QImage;
 class QLabel;
 class ViewPacer;
+class QTimer;
+class ScopeExport;
 class QSlider;
 class SerialPanel;
 namespace Ui {
@@ -50,6 +54,11 @@ public:
     // frame to its view.
     void receive(const QByteArray &bytes);
 
+    // A CSV export still writing its file.
+    bool isExporting() const;
+    // The interval at which the frame and garbage counts are shown.
+    static constexpr int StatsIntervalMs = 500;
+
 public slots:
     // The 10 ms read tick while the port is open.
     void car_read();
@@ -79,6 +88,12 @@ private slots:
     void on_car_y_tozero_clicked();
     void on_car_x_zoomin_clicked();
     void on_car_x_zoomout_clicked();
+    void on_car_scope_pause_toggled(bool paused);
+    void on_car_y_auto_clicked();
+    void on_car_scope_png_clicked();
+    void on_car_ccd_save_clicked();
+    void on_car_img_save_checkBox_toggled(bool checked);
+    void on_car_img_save_dir_clicked();
 
 private:
     // Values taken from the controls when the port opens.
@@ -107,6 +122,14 @@ private:
     void drawCcd(int i);
     void redrawCcdIfClosed();
     void channelChecked(int channel, int state);
+    // Scope and image tools (CarTabTools.cpp).
+    void setupTools();
+    void showStats();
+    void updateChannelNames();
+    void exportCsv(bool viewOnly);
+    QString askSavePath(const QString &caption, const QString &filter, const QString &suffix);
+    bool startSavingFrames();
+    void saveShownFrame(const QImage &image);
 
     Ui::CarTab *ui;
     SerialPanel *m_panel;
@@ -124,4 +147,10 @@ private:
     bool m_ccdHaveData = false;
     QElapsedTimer m_lastBytes; // since the link last brought bytes
     Counters m_counters;
+    QTimer *m_statsTimer = nullptr;
+    quint64 m_shownSkipped = 0;
+    ScopeExport *m_export = nullptr;
+    QString m_lastDir; // where the last file was saved
+    NumberedPngFolder m_frameFolder;
+    bool m_savingFrames = false;
 };

@@ -69,6 +69,12 @@ void FrameRecogniser::reset()
     m_pos = 0;
 }
 
+void FrameRecogniser::resetCounts()
+{
+    m_frameCount = 0;
+    m_skipped = 0;
+}
+
 void FrameRecogniser::feed(const char *data, qsizetype size)
 {
     // Drop what next() consumed; frames it handed out are no longer in use.
@@ -90,9 +96,12 @@ bool FrameRecogniser::next(Frame *frame)
         while (i + 1 < size && !isHeader(buf[i], buf[i + 1]))
             ++i;
         if (i + 1 >= size) {
-            m_pos = size - 1; // only the last byte can still start a header
+            // Only the last byte can still start a header.
+            m_skipped += quint64(size - 1 - m_pos);
+            m_pos = size - 1;
             return false;
         }
+        m_skipped += quint64(i - m_pos);
         m_pos = i;
         const uchar c = buf[i];
         const qsizetype len = m_len[c];
@@ -103,8 +112,10 @@ bool FrameRecogniser::next(Frame *frame)
             frame->payload = m_buf.constData() + m_pos + 2;
             frame->length = int(len);
             m_pos += len + 4;
+            ++m_frameCount;
             return true;
         }
         ++m_pos; // a false header: resume the search on the next byte
+        ++m_skipped;
     }
 }

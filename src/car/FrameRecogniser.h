@@ -27,6 +27,10 @@ QByteArray encode(int command, const QByteArray &payload);
 // buffer is bounded: without a header only the last byte is kept (it may be
 // the first half of one), so text from a board never piles up; with a header
 // it holds at most one frame, plus the bytes of the latest feed().
+//
+// Every byte fed ends up in exactly one place: in a frame, among the bytes
+// skipped as garbage, or still buffered. A wrong length setting thus shows
+// at once as skipped bytes and no frames.
 class FrameRecogniser {
 public:
     struct Frame {
@@ -51,8 +55,15 @@ public:
     qsizetype buffered() const { return m_buf.size() - m_pos; }
     void reset();
 
+    // Frames yielded and bytes skipped since the last resetCounts().
+    quint64 frameCount() const { return m_frameCount; }
+    quint64 skippedBytes() const { return m_skipped; }
+    void resetCounts();
+
 private:
     QByteArray m_buf;
     qsizetype m_pos = 0; // start of the unconsumed bytes
     std::array<int, 4> m_len {};
+    quint64 m_frameCount = 0;
+    quint64 m_skipped = 0;
 };

@@ -76,6 +76,13 @@ QString saveFileName(QWidget *parent, const QString &caption, const QString &dir
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
+QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir)
+{
+    if (responder())
+        return responder()({Kind::Directory, caption, dir, {}});
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
 QString allFilesFilter()
 {
     return QCoreApplication::translate("MainWindow", "所有文件(*)");

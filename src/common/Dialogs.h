@@ -9,7 +9,7 @@ class QWidget;
 // a test can answer them without a window ever blocking.
 namespace Dialogs {
 
-enum class Kind { Information, Critical, Question, OpenFile, SaveFile };
+enum class Kind { Information, Critical, Question, OpenFile, SaveFile, Directory };
 
 struct Request {
     Kind kind;
@@ -37,6 +37,8 @@ QString openFileName(QWidget *parent, const QString &caption, const QString &dir
                      const QString &filter = QString());
 QString saveFileName(QWidget *parent, const QString &caption, const QString &dir = QString(),
                      const QString &filter = QString());
+// An existing folder (empty: cancelled).
+QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir = QString());
 
 // Filters that list every file, also one without a dot in its name, which
 // "*.*" hides outside Windows: "所有文件(*)" and the bare "*".

@@ -5,7 +5,10 @@
 #include "CcdLine.h"
 #include "FrameRecogniser.h"
 #include "SampleStore.h"
+#include "ScopeCsv.h"
 #include "ScopeSamples.h"
+
+#include <QBuffer>
 
 #include <QtTest>
 #include <cmath>
@@ -134,20 +137,26 @@ private slots:
         QTest::addColumn<QVector<int>>("lengths"); // image, CCD, samples
         QTest::addColumn<QByteArray>("stream");
         QTest::addColumn<QStringList>("frames");
+        QTest::addColumn<int>("skipped"); // garbage bytes once the stream is in
 
         const QByteArray image(600, '\x5A');
         QTest::newRow("binary 80x60 image")
             << QVector<int> {600, 128, 8} << hex("01fe") + image + hex("fe01")
-            << QStringList {"1:" + QString::fromLatin1(image.toHex())};
+            << QStringList {"1:" + QString::fromLatin1(image.toHex())} << 0;
         QTest::newRow("garbage before a frame")
             << QVector<int> {600, 128, 2}
             << QByteArray("board boots\r\n\x00\xff", 15) + hex("03fc0102fc03")
-            << QStringList {"3:0102"};
-        QTest::newRow("three commands back to back") << QVector<int> {1, 2, 3}
-                                                     << hex("01feaafe01"
-                                                            "02fd0102fd02"
-                                                            "03fc000102fc03")
-                                                     << QStringList {"1:aa", "2:0102", "3:000102"};
+            << QStringList {"3:0102"} << 15;
+        QTest::newRow("garbage between frames")
+            << QVector<int> {600, 128, 2}
+            << hex("03fc0102fc03") + "ok\r\n" + hex("03fc0304fc03") + "x" + hex("03fc0506fc03")
+            << QStringList {"3:0102", "3:0304", "3:0506"} << 5;
+        QTest::newRow("three commands back to back")
+            << QVector<int> {1, 2, 3}
+            << hex("01feaafe01"
+                   "02fd0102fd02"
+                   "03fc000102fc03")
+            << QStringList {"1:aa", "2:0102", "3:000102"} << 0;
         // The image header's trailer is wrong; the search resumes on its
         // second byte and finds the samples frame inside its payload.
         QTest::newRow("false header resynchronises inside it") << QVector<int> {8, 2, 2}
@@ -155,42 +164,61 @@ private slots:
                                                                       "03fc0a0bfc03"
                                                                       "1111"
                                                                       "0000")
-                                                               << QStringList {"3:0a0b"};
+                                                               << QStringList {"3:0a0b"} << 5;
         QTest::newRow("trailer wrong by one byte") << QVector<int> {600, 128, 2}
                                                    << hex("03fc0102fc04"
                                                           "03fc0304fc03")
-                                                   << QStringList {"3:0304"};
+                                                   << QStringList {"3:0304"} << 6;
         QTest::newRow("00 ff and 04 fb are no headers") << QVector<int> {0, 0, 0}
                                                         << hex("00ffff00"
                                                                "04fbfb04"
                                                                "fe01")
-                                                        << QStringList {};
+                                                        << QStringList {} << 9;
         QTest::newRow("empty payload")
-            << QVector<int> {0, 128, 8} << hex("01fefe01") << QStringList {"1:"};
+            << QVector<int> {0, 128, 8} << hex("01fefe01") << QStringList {"1:"} << 0;
         QTest::newRow("header bytes inside a payload are data") << QVector<int> {600, 128, 4}
                                                                 << hex("03fc"
                                                                        "03fc03fc"
                                                                        "fc03")
-                                                                << QStringList {"3:03fc03fc"};
+                                                                << QStringList {"3:03fc03fc"} << 0;
         // Leftovers of the old length fail the trailer test and are skipped
         // byte by byte until a frame of the new length.
         QTest::newRow("leftover of another length")
             << QVector<int> {600, 128, 4} << hex("03fc0102fc03") + hex("03fc01020304fc03")
-            << QStringList {"3:01020304"};
+            << QStringList {"3:01020304"} << 6;
         QTest::newRow("incomplete frame waits")
-            << QVector<int> {600, 128, 8} << hex("03fc0102030405") << QStringList {};
+            << QVector<int> {600, 128, 8} << hex("03fc0102030405") << QStringList {} << 0;
     }
     void recogniser()
     {
         QFETCH(QVector<int>, lengths);
         QFETCH(QByteArray, stream);
         QFETCH(QStringList, frames);
+        QFETCH(int, skipped);
+
+        // Each byte fed is in a frame, skipped, or still buffered; the counts
+        // come out the same whatever the reads look like.
+        const auto checkCounts = [&](const FrameRecogniser &r, const QString &how) {
+            qsizetype inFrames = 0;
+            for (const QString &f : frames)
+                inFrames += f.section(':', 1).size() / 2 + 4;
+            const QString counts = QStringLiteral("%1: %2 frames, %3 skipped, %4 buffered")
+                                       .arg(how)
+                                       .arg(r.frameCount())
+                                       .arg(r.skippedBytes())
+                                       .arg(r.buffered());
+            QVERIFY2(r.frameCount() == quint64(frames.size()), qPrintable(counts));
+            QVERIFY2(r.skippedBytes() == quint64(skipped), qPrintable(counts));
+            QVERIFY2(inFrames + qsizetype(r.skippedBytes()) + r.buffered() == stream.size(),
+                qPrintable(counts));
+        };
 
         // The same frames whatever the reads look like: all at once, cut at
         // every position, one byte at a time.
         FrameRecogniser whole = makeRecogniser(lengths[0], lengths[1], lengths[2]);
         whole.feed(stream);
         QCOMPARE(drain(whole), frames);
+        checkCounts(whole, "whole");
 
         for (int cut = 1; cut < stream.size(); ++cut) {
             FrameRecogniser r = makeRecogniser(lengths[0], lengths[1], lengths[2]);
@@ -200,6 +228,9 @@ private slots:
             got += drain(r);
             QVERIFY2(got == frames,
                 qPrintable(QStringLiteral("cut at %1: %2").arg(cut).arg(got.join(' '))));
+            checkCounts(r, QStringLiteral("cut at %1").arg(cut));
+            if (QTest::currentTestFailed())
+                return;
         }
 
         FrameRecogniser bytewise = makeRecogniser(lengths[0], lengths[1], lengths[2]);
@@ -209,6 +240,65 @@ private slots:
             got += drain(bytewise);
         }
         QCOMPARE(got, frames);
+        checkCounts(bytewise, "byte by byte");
+        bytewise.resetCounts();
+        QCOMPARE(bytewise.frameCount() + bytewise.skippedBytes(), quint64(0));
+    }
+
+    // CSV values as stored: whole numbers without a fraction, the rest with
+    // the fewest digits that read back as the same double; '.' whatever the
+    // locale says.
+    void csvNumbers_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("int8 -128") << -128.0 << QByteArray("-128");
+        QTest::newRow("uint32 max") << 4294967295.0 << QByteArray("4294967295");
+        QTest::newRow("zero") << 0.0 << QByteArray("0");
+        QTest::newRow("a million") << 1e6 << QByteArray("1000000");
+        QTest::newRow("half") << -0.5 << QByteArray("-0.5");
+        QTest::newRow("float 0.1") << double(0.1f) << QByteArray("0.10000000149011612");
+        QTest::newRow("double 1/3") << 1.0 / 3 << QByteArray("0.3333333333333333");
+        QTest::newRow("huge") << 1.5e300 << QByteArray("1.5e+300");
+        QTest::newRow("tiny") << -2.5e-7 << QByteArray("-2.5e-07");
+    }
+    void csvNumbers()
+    {
+        QFETCH(double, value);
+        QFETCH(QByteArray, text);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German)); // decimal comma
+        const QByteArray got = ScopeCsv::number(value);
+        QLocale::setDefault(before);
+        QCOMPARE(got, text);
+        QCOMPARE(got.toDouble(), value);
+    }
+
+    // Header and rows: a byte order mark, names quoted where they hold a
+    // separator or a quote, CRLF lines; the whole table through a device,
+    // and nothing more once cancelled.
+    void csvTable()
+    {
+        ScopeTable t;
+        t.names = QStringList {QString::fromUtf8("波形1"), "speed, m/s", "say \"hi\""};
+        t.x = {7, 8};
+        t.columns = {{1, -2}, {0.25, 3}, {100, 200}};
+        const QByteArray expected = "\xEF\xBB\xBF" + QString::fromUtf8("序号,波形1").toUtf8()
+            + ",\"speed, m/s\",\"say \"\"hi\"\"\"\r\n"
+              "7,1,0.25,100\r\n"
+              "8,-2,3,200\r\n";
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        std::atomic<int> done {0};
+        QVERIFY(ScopeCsv::write(&out, QString::fromUtf8("序号"), t, &done));
+        QCOMPARE(out.data(), expected);
+        QCOMPARE(done.load(), 2);
+
+        QBuffer cancelled;
+        cancelled.open(QIODevice::WriteOnly);
+        const std::atomic<bool> cancel {true};
+        QVERIFY(!ScopeCsv::write(&cancelled, QString::fromUtf8("序号"), t, nullptr, &cancel));
+        QVERIFY(!cancelled.data().contains("7,1"));
     }
 
     // A board that prints text and never frames must not grow the buffer;

@@ -11,13 +11,17 @@
 #include "SerialPanel.h"
 #include "TextFit.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSerialPort>
@@ -25,10 +29,15 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <cstring>
+#include <functional>
 #include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
+#include <qwt_plot_picker.h>
 #include <qwt_point_data.h>
 #include <qwt_scale_div.h>
 
@@ -46,6 +55,43 @@ QByteArray frame(int command, const QByteArray &payload)
 QRgb pixelAt(const QLabel *label, int x, int y)
 {
     return label->pixmap(Qt::ReturnByValue).toImage().pixel(x, y);
+}
+
+// One sample frame of three channels of a type (int16, float or double).
+QByteArray samplesPayload(int type, const double (&values)[3])
+{
+    QByteArray out;
+    for (double v : values) {
+        if (type == 2) {
+            const qint16 le = qToLittleEndian(qint16(v));
+            out.append(reinterpret_cast<const char *>(&le), 2);
+        } else if (type == 6) {
+            const float f = float(v);
+            quint32 bits;
+            std::memcpy(&bits, &f, 4);
+            bits = qToLittleEndian(bits);
+            out.append(reinterpret_cast<const char *>(&bits), 4);
+        } else {
+            quint64 bits;
+            std::memcpy(&bits, &v, 8);
+            bits = qToLittleEndian(bits);
+            out.append(reinterpret_cast<const char *>(&bits), 8);
+        }
+    }
+    return out;
+}
+
+// The lines of a CSV file written by the tab, after its byte order mark.
+QStringList csvLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("cannot read ") + path};
+    QByteArray data = f.readAll();
+    if (!data.startsWith("\xEF\xBB\xBF") || !data.endsWith("\r\n"))
+        return {QStringLiteral("no BOM or CRLF end")};
+    data.chop(2);
+    return QString::fromUtf8(data.mid(3)).split(QStringLiteral("\r\n"));
 }
 
 constexpr QRgb kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kNavy = 0xFF000080, kRed = 0xFFFF0000;
@@ -187,8 +233,10 @@ private slots:
                 "pen and swatch differ");
         }
         QVERIFY(w<QWidget>("car_ccd_img2")->isHidden()); // one CCD by default
-        QVERIFY(w<QWidget>("car_img_save_checkBox")->isHidden());
-        QVERIFY(w<QWidget>("car_img_save_Edit")->isHidden());
+        // The frame saving controls serve every image mode.
+        QVERIFY(!w<QWidget>("car_img_save_checkBox")->isHidden());
+        QVERIFY(!w<QWidget>("car_img_save_Edit")->isHidden());
+        QVERIFY(!w<QAbstractButton>("car_img_save_checkBox")->isChecked());
 
         // Each pair of radio buttons is its own group.
         tick("car_bin_l");
@@ -197,8 +245,9 @@ private slots:
         QVERIFY(w<QRadioButton>("radioButton_4")->isChecked());
 
         auto *plot = w<QwtPlot>("car_scope");
-        QCOMPARE(plot->geometry(), QRect(0, 50, 681, 501));
-        QVERIFY(!plot->axisEnabled(QwtPlot::xBottom) && !plot->axisEnabled(QwtPlot::yLeft));
+        QCOMPARE(plot->geometry(), QRect(0, 78, 681, 473));
+        // Sample numbers along the bottom, values on the right.
+        QVERIFY(plot->axisEnabled(QwtPlot::xBottom) && !plot->axisEnabled(QwtPlot::yLeft));
         QVERIFY(plot->axisEnabled(QwtPlot::yRight));
         QCOMPARE(plot->axisScaleDiv(QwtPlot::xBottom).upperBound(), 300.0);
         QCOMPARE(plot->axisScaleDiv(QwtPlot::yRight).upperBound(), 1000.0);
@@ -786,6 +835,366 @@ private slots:
         QTRY_VERIFY(paints.count > 0);
         const QwtPlotCurve *c = m_tab->scope()->curve(0);
         QCOMPARE(c->sample(int(c->dataSize()) - 1), QPointF(20, 7));
+    }
+
+    // ---- scope tools and exports
+
+    // Ten samples of three channels: 1 by the row's rule, 2 hidden (its
+    // values would stand out), 3 renamed with a comma and holding -i. The
+    // view is set to samples 2 to 5.
+    void feedTenSamples(int type, const std::function<double(int)> &first)
+    {
+        w<QComboBox>("car_ware_type")->setCurrentIndex(type);
+        w<QSpinBox>("car_ware_num")->setValue(3);
+        w<QLineEdit>("car_wave3")->setText(QString::fromUtf8("速度, m/s"));
+        tick("car_wave2_chk");
+        tick("car_ware_autox");
+        QVERIFY(open());
+        QByteArray stream;
+        for (int i = 0; i < 10; ++i)
+            stream += frame(3, samplesPayload(type, {first(i), 7000, double(-i)}));
+        boardWrites(stream);
+        QTRY_COMPARE(store().size(), quint64(10));
+        auto *plot = w<QwtPlot>("car_scope");
+        plot->setAxisScale(QwtPlot::xBottom, 2, 5);
+        plot->updateAxes();
+    }
+
+    // Exports through the menu into `path`; true once the file is written.
+    bool exportCsv(bool view, const QString &path)
+    {
+        m_dialogs->queueAnswer(path);
+        w<QPushButton>("car_scope_csv")
+            ->menu()
+            ->findChild<QAction *>(view ? "car_scope_csv_view" : "car_scope_csv_all")
+            ->trigger();
+        if (!QTest::qWaitFor([this] { return !m_tab->isExporting(); }, 60000))
+            return false;
+        return m_dialogs->requests().size() == 1 && QFile::exists(path);
+    }
+
+    // Header with the names as the tab shows them, values as stored, the
+    // view or the whole store; hidden channels left out.
+    void csvExport_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("view");
+        QTest::addColumn<QStringList>("rows");
+        const QString head = QString::fromUtf8("序号,波形1,\"速度, m/s\"");
+        QTest::newRow("int16 view")
+            << 2 << true << QStringList {head, "2,-100,-2", "3,0,-3", "4,100,-4", "5,200,-5"};
+        QStringList all {head};
+        for (int i = 0; i < 10; ++i)
+            all << QStringLiteral("%1,%2,%3").arg(i).arg(i * 100 - 300).arg(-i);
+        QTest::newRow("int16 whole") << 2 << false << all;
+        QTest::newRow("float view")
+            << 6 << true
+            << QStringList {head, "2,0.20000000298023224,-2", "3,0.30000001192092896,-3",
+                   "4,0.4000000059604645,-4", "5,0.5,-5"};
+        QTest::newRow("double view") << 7 << true
+                                     << QStringList {head, "2,0.6666666666666666,-2", "3,1,-3",
+                                            "4,1.3333333333333333,-4", "5,1.6666666666666667,-5"};
+    }
+    void csvExport()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, view);
+        QFETCH(QStringList, rows);
+        feedTenSamples(type, [type](int i) {
+            return type == 2 ? i * 100 - 300 : type == 6 ? double(float(i * 0.1)) : i / 3.0;
+        });
+        QTemporaryDir dir;
+        const QString path = dir.filePath("samples"); // ".csv" is added
+        QVERIFY(exportCsv(view, path + ".csv"));
+        QCOMPARE(m_dialogs->requests().first().kind, Dialogs::Kind::SaveFile);
+        m_dialogs->clear();
+        QCOMPARE(csvLines(path + ".csv"), rows);
+    }
+
+    // Paused, the view keeps its range and its newest sample while the store
+    // fills on: the view's export is what was shown, the whole store's has
+    // everything; resuming jumps to the newest sample.
+    void pausedView()
+    {
+        w<QSpinBox>("car_ware_num")->setValue(1);
+        QVERIFY(open());
+        auto *plot = w<QwtPlot>("car_scope");
+        const auto xRange = [plot] {
+            const QwtScaleDiv &d = plot->axisScaleDiv(QwtPlot::xBottom);
+            return qMakePair(d.lowerBound(), d.upperBound());
+        };
+        const auto samples = [this](int from, int to) {
+            QByteArray out;
+            for (int i = from; i < to; ++i)
+                out += frame(3, QByteArray(1, char(i % 100)));
+            return out;
+        };
+        boardWrites(samples(0, 400));
+        QTRY_COMPARE(xRange(), qMakePair(99.0, 399.0));
+        auto *pause = w<QPushButton>("car_scope_pause");
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QCOMPARE(pause->text(), QString::fromUtf8("继续"));
+        boardWrites(samples(400, 500));
+        QTRY_COMPARE(store().size(), quint64(500));
+        QTest::qWait(100);
+        QCOMPARE(xRange(), qMakePair(99.0, 399.0));
+        const QwtPlotCurve *c = m_tab->scope()->curve(0);
+        QCOMPARE(c->sample(int(c->dataSize()) - 1).x(), 399.0);
+
+        QTemporaryDir dir;
+        QVERIFY(exportCsv(true, dir.filePath("view.csv")));
+        m_dialogs->clear();
+        QStringList lines = csvLines(dir.filePath("view.csv"));
+        QCOMPARE(lines.size(), 1 + 301);
+        QCOMPARE(lines.at(1), QString("99,99"));
+        QCOMPARE(lines.last(), QString("399,99"));
+        QVERIFY(exportCsv(false, dir.filePath("all.csv")));
+        m_dialogs->clear();
+        lines = csvLines(dir.filePath("all.csv"));
+        QCOMPARE(lines.size(), 1 + 500);
+        QCOMPARE(lines.last(), QString("499,99"));
+
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QCOMPARE(pause->text(), QString::fromUtf8("暂停"));
+        QTRY_COMPARE(xRange(), qMakePair(199.0, 499.0));
+        QTRY_COMPARE(c->sample(int(c->dataSize()) - 1).x(), 499.0);
+    }
+
+    // A whole store, a million rows: written with progress and the window
+    // still working; cancelled, it leaves the file that was there untouched.
+    void fullStoreExport()
+    {
+        w<QSpinBox>("car_ware_num")->setValue(2);
+        QVERIFY(open());
+        const quint64 capacity = store().capacity();
+        {
+            const QSignalBlocker quiet(m_tab->panel());
+            m_tab->receive(frame(3, hex("ff01")).repeated(int(capacity) + 5));
+        }
+        QCOMPARE(store().size(), capacity);
+        QTemporaryDir dir;
+        QVERIFY(exportCsv(false, dir.filePath("all.csv")));
+        m_dialogs->clear();
+        const QStringList lines = csvLines(dir.filePath("all.csv"));
+        QCOMPARE(lines.size(), int(capacity) + 1);
+        QCOMPARE(lines.at(1), QString("5,-1,1"));
+        QCOMPARE(lines.last(), QStringLiteral("%1,-1,1").arg(capacity + 4));
+
+        const QString kept = dir.filePath("kept.csv");
+        {
+            QFile f(kept);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old\n");
+        }
+        m_dialogs->queueAnswer(kept);
+        w<QPushButton>("car_scope_csv")
+            ->menu()
+            ->findChild<QAction *>("car_scope_csv_all")
+            ->trigger();
+        QVERIFY(m_tab->isExporting());
+        QVERIFY(!w<QPushButton>("car_scope_csv")->isEnabled());
+        auto *progress = m_tab->findChild<QProgressDialog *>();
+        QVERIFY(progress);
+        QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton); // "取消"
+        QTRY_VERIFY_WITH_TIMEOUT(!m_tab->isExporting(), 60000);
+        m_dialogs->clear();
+        QVERIFY(w<QPushButton>("car_scope_csv")->isEnabled());
+        QFile f(kept);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList({"all.csv", "kept.csv"}));
+    }
+
+    // The readout under the mouse: sample number and the shown channels by
+    // their names; nothing where no sample is shown.
+    void readoutUnderTheMouse()
+    {
+        m_tab->show();
+        w<QTabWidget>("tabWidget")->setCurrentIndex(2);
+        feedTenSamples(2, [](int i) { return i * 100 - 300; });
+        auto *plot = w<QwtPlot>("car_scope");
+        plot->setAxisScale(QwtPlot::xBottom, 0, 20);
+        plot->replot();
+        QWidget *canvas = plot->canvas();
+        const auto at = [plot, canvas](double x) {
+            return QPoint(int(plot->transform(QwtPlot::xBottom, x)), canvas->height() / 2);
+        };
+        QwtPicker *picker = m_tab->scope()->picker();
+        QTest::mouseMove(canvas, at(5.2));
+        QVERIFY(canvas->hasMouseTracking());
+        const QString text = picker->trackerText(at(5.2)).text();
+        QVERIFY2(text.contains("#5") && text.contains(QString::fromUtf8("波形1: 200"))
+                && text.contains(QString::fromUtf8("速度, m/s: -5")) && !text.contains("7000"),
+            qPrintable(text));
+        QCOMPARE(m_tab->scope()->readoutAt(5.2),
+            QStringList(
+                {"#5", QString::fromUtf8("波形1: 200"), QString::fromUtf8("速度, m/s: -5")}));
+        QVERIFY(picker->trackerText(at(15)).isEmpty()); // past the newest sample
+    }
+
+    // "Y自适应" fits both y axes to the shown channels' samples in the view,
+    // with a twentieth of the span as room at each end.
+    void yFitsTheView()
+    {
+        feedTenSamples(2, [](int i) { return i * 100 - 300; });
+        QTest::mouseClick(w<QPushButton>("car_y_auto"), Qt::LeftButton);
+        auto *plot = w<QwtPlot>("car_scope");
+        for (int axis : {QwtPlot::yLeft, QwtPlot::yRight}) { // samples 2 to 5: -100 ... 200
+            QCOMPARE(plot->axisScaleDiv(axis).lowerBound(), -100 - 15.0);
+            QCOMPARE(plot->axisScaleDiv(axis).upperBound(), 200 + 15.0);
+        }
+    }
+
+    // Frames and garbage bytes counted from the opening: a known stream from
+    // the test, then the simulator's boot text after a reopening.
+    void frameAndGarbageCounts()
+    {
+        w<QSpinBox>("car_ware_num")->setValue(2);
+        QVERIFY(open());
+        auto *stats = w<QLabel>("car_frame_stats");
+        QCOMPARE(stats->text(), QString::fromUtf8("帧数：0  丢弃字节：0"));
+        // 6 + 4 bytes of text, and a header whose trailer fails: 3 bytes.
+        boardWrites("boot\r\n" + frame(3, hex("0102")) + "ok\r\n" + frame(3, hex("0304"))
+            + hex("03fc01") + frame(3, hex("0506")));
+        QTRY_COMPARE(stats->text(), QString::fromUtf8("帧数：3  丢弃字节：13"));
+        QVERIFY(stats->styleSheet().contains("color")); // garbage came lately
+        QTRY_VERIFY(stats->styleSheet().isEmpty());
+
+        close();
+        QVERIFY(open());
+        QCOMPARE(stats->text(), QString::fromUtf8("帧数：0  丢弃字节：0"));
+        QCOMPARE(simulate({"--mode", "scope", "--type", "int8_t", "--channels", "2", "--count",
+                     "40", "--rate", "500", "--garbage", "300"}),
+            quint64(40));
+        QTRY_COMPARE(stats->text(), QString::fromUtf8("帧数：40  丢弃字节：300"));
+    }
+
+    // The plot as a PNG file: the plot's size, with the curves in it; a
+    // folder that cannot take the file is reported.
+    void scopePicture()
+    {
+        m_tab->show();
+        w<QTabWidget>("tabWidget")->setCurrentIndex(2);
+        feedTenSamples(2, [](int i) { return i * 100 - 300; });
+        w<QwtPlot>("car_scope")->setAxisScale(QwtPlot::xBottom, 0, 9);
+        QTemporaryDir dir;
+        m_dialogs->queueAnswer(dir.filePath("plot")); // ".png" is added
+        QTest::mouseClick(w<QPushButton>("car_scope_png"), Qt::LeftButton);
+        QCOMPARE(m_dialogs->requests().size(), 1);
+        m_dialogs->clear();
+        const QImage saved(dir.filePath("plot.png"), "png");
+        QCOMPARE(saved.size(), w<QwtPlot>("car_scope")->size());
+        int red = 0, blue = 0;
+        for (int y = 0; y < saved.height(); ++y) {
+            for (int x = 0; x < saved.width(); ++x) {
+                const QColor c = saved.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 90 && c.blue() < 90; // channel 1
+                blue += c.red() < 90 && c.green() < 140 && c.blue() > 200; // channel 2 hidden
+            }
+        }
+        QVERIFY2(red > 100, qPrintable(QString::number(red)));
+        QCOMPARE(blue, 0);
+
+        const QString blocked = dir.filePath("plot.png/inside.png"); // a file is no folder
+        m_dialogs->queueAnswer(blocked);
+        QTest::mouseClick(w<QPushButton>("car_scope_png"), Qt::LeftButton);
+        QCOMPARE(m_dialogs->requests().size(), 2);
+        QCOMPARE(m_dialogs->requests().last().kind, Dialogs::Kind::Critical);
+        m_dialogs->clear();
+        QVERIFY(!QFile::exists(blocked));
+    }
+
+    // The trajectory as a PNG file, pixel for pixel as shown; before any
+    // line the user is told there is none.
+    void ccdTrajectoryPicture()
+    {
+        QTemporaryDir dir;
+        QTest::mouseClick(w<QPushButton>("car_ccd_save"), Qt::LeftButton);
+        QCOMPARE(m_dialogs->requests().size(), 1);
+        QCOMPARE(m_dialogs->requests().first().kind, Dialogs::Kind::Information);
+        m_dialogs->clear();
+
+        QVERIFY(open());
+        QCOMPARE(simulate({"--mode", "ccd", "--count", "50", "--rate", "500"}), quint64(50));
+        QTRY_COMPARE(m_tab->counters().ccdFrames, quint64(50));
+        m_dialogs->queueAnswer(dir.filePath("track.png"));
+        QTest::mouseClick(w<QPushButton>("car_ccd_save"), Qt::LeftButton);
+        m_dialogs->clear();
+        const QImage shown = w<QLabel>("car_ccd_img")->pixmap(Qt::ReturnByValue).toImage();
+        const QImage saved(dir.filePath("track.png"), "png");
+        QCOMPARE(saved.size(), QSize(shown.width(), 50));
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
+            shown.convertToFormat(QImage::Format_RGB32));
+        QVERIFY(saved.pixelColor(0, 0) != saved.pixelColor(saved.width() / 2, 0)); // not blank
+    }
+
+    // Checked with a folder, every shown camera frame becomes the next
+    // numbered PNG: numbering goes on after the files there, nothing is
+    // written over, and each file is the frame as shown. A folder that goes
+    // away stops the saving with a message.
+    void cameraFramesToFolder()
+    {
+        w<QComboBox>("car_imgBox")->setCurrentIndex(1);
+        w<QSpinBox>("car_img_w")->setValue(4);
+        w<QSpinBox>("car_img_h")->setValue(2);
+        QTemporaryDir dir;
+        const QString old = dir.filePath("camera_000007.png");
+        {
+            QFile f(old);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not ours");
+        }
+        auto *check = w<QCheckBox>("car_img_save_checkBox");
+        m_dialogs->queueAnswer(dir.path());
+        tick("car_img_save_checkBox"); // no folder yet: the folder dialog
+        QCOMPARE(m_dialogs->requests().size(), 1);
+        QCOMPARE(m_dialogs->requests().first().kind, Dialogs::Kind::Directory);
+        m_dialogs->clear();
+        QVERIFY(check->isChecked());
+        QCOMPARE(QDir::fromNativeSeparators(w<QLineEdit>("car_img_save_Edit")->text()), dir.path());
+
+        QVERIFY(open());
+        const int frames = 5;
+        for (int k = 0; k < frames; ++k) {
+            boardWrites(frame(1, QByteArray(8, char(40 * k + 10))));
+            QTRY_COMPARE(m_tab->counters().imageFrames, quint64(k + 1));
+        }
+        const QImage last = w<QLabel>("car_img_original")->pixmap(Qt::ReturnByValue).toImage();
+        QStringList expected {"camera_000007.png"};
+        for (int k = 0; k < frames; ++k)
+            expected << QStringLiteral("camera_%1.png").arg(8 + k, 6, 10, QLatin1Char('0'));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), expected);
+        for (int k = 0; k < frames; ++k) {
+            const QImage saved(dir.filePath(expected[k + 1]), "png");
+            QCOMPARE(saved.size(), last.size());
+            const int gray = 40 * k + 10;
+            for (const QPoint p : {QPoint(0, 0), saved.rect().center(), saved.rect().bottomRight()})
+                QCOMPARE(saved.pixel(p), qRgb(gray, gray, gray));
+        }
+        QCOMPARE(QImage(dir.filePath(expected.last()), "png").convertToFormat(QImage::Format_RGB32),
+            last.convertToFormat(QImage::Format_RGB32));
+        QFile f(old);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("not ours"));
+        QCOMPARE(w<QLabel>("car_img_save_info")->text(), QString::fromUtf8("已保存5张"));
+
+        QVERIFY(dir.remove());
+        boardWrites(frame(1, QByteArray(8, '\x01')));
+        QTRY_COMPARE(m_tab->counters().imageFrames, quint64(frames + 1));
+        QCOMPARE(m_dialogs->requests().size(), 1);
+        QCOMPARE(m_dialogs->requests().first().kind, Dialogs::Kind::Critical);
+        m_dialogs->clear();
+        QVERIFY(!check->isChecked());
+        QVERIFY(w<QLabel>("car_img_save_info")->text().contains(QString::fromUtf8("未能保存")));
+
+        // A path that is no folder is refused at once.
+        w<QLineEdit>("car_img_save_Edit")->setText(old);
+        tick("car_img_save_checkBox");
+        QVERIFY(!check->isChecked());
+        QCOMPARE(m_dialogs->requests().size(), 1);
+        QCOMPARE(m_dialogs->requests().first().kind, Dialogs::Kind::Critical);
+        m_dialogs->clear();
     }
 
     // The cable pulled out while open: the port closes silently (the

@@ -1,0 +1,177 @@
+// The oscilloscope's tools for looking at the data: pause, y fit, the
+// readout under the mouse and copies of the data for export.
+#include "CarScope.h"
+
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <qwt_plot.h>
+#include <qwt_plot_curve.h>
+#include <qwt_plot_picker.h>
+#include <qwt_scale_div.h>
+#include <qwt_text.h>
+
+namespace {
+// Shows the sample under the mouse and the values of the shown channels,
+// each name in its curve's colour.
+class ReadoutPicker : public QwtPlotPicker {
+public:
+    explicit ReadoutPicker(const CarScope *scope, QWidget *canvas)
+        : QwtPlotPicker(
+            QwtPlot::xBottom, QwtPlot::yRight, QwtPicker::NoRubberBand, QwtPicker::AlwaysOn, canvas)
+        , m_scope(scope)
+    {
+    }
+
+protected:
+    QwtText trackerTextF(const QPointF &pos) const override
+    {
+        const QStringList lines = m_scope->readoutAt(pos.x());
+        if (lines.isEmpty())
+            return QwtText();
+        QString html = lines.first().toHtmlEscaped();
+        int line = 1;
+        for (int ch = 0; ch < SampleStore::Channels && line < lines.size(); ++ch) {
+            if (!m_scope->isChannelShown(ch))
+                continue;
+            html += QStringLiteral("<br><span style=\"color:%1\">&#9632;</span> %2")
+                        .arg(m_scope->curve(ch)->pen().color().name(),
+                            lines.at(line++).toHtmlEscaped());
+        }
+        QwtText text(html, QwtText::RichText);
+        QColor back(Qt::white);
+        back.setAlpha(220);
+        text.setBackgroundBrush(back);
+        text.setRenderFlags(Qt::AlignLeft | Qt::AlignTop);
+        return text;
+    }
+
+private:
+    const CarScope *m_scope;
+};
+} // namespace
+
+void CarScope::setupTools()
+{
+    // Sample numbers under the curves, so that a readout or an export can be
+    // matched with what the plot shows.
+    m_plot->enableAxis(QwtPlot::xBottom, true);
+    m_picker = new ReadoutPicker(this, m_plot->canvas());
+}
+
+bool CarScope::isChannelShown(int channel) const
+{
+    return channel < m_channelCount && m_visible[channel];
+}
+
+void CarScope::setChannelNames(const QStringList &names)
+{
+    m_names = names;
+}
+
+void CarScope::setPaused(bool paused)
+{
+    if (!isValid() || paused == m_paused)
+        return;
+    m_paused = paused;
+    if (paused) {
+        m_pausedLast = m_store.nextX() - 1;
+        return;
+    }
+    // Back to the newest sample, even with auto track off.
+    m_dirty = true;
+    trackNewest();
+    flush(m_autoTrack, true);
+}
+
+void CarScope::followStoreWhilePaused()
+{
+    // Nothing new is drawn, but a full store slides under the curves: they
+    // must point at the same samples at their new places before any repaint.
+    m_dirty = false;
+    if (m_store.size() == m_store.capacity())
+        updateCurveData(m_channelCount);
+}
+
+CarScope::Span CarScope::viewSpan() const
+{
+    Span span;
+    const quint64 n = m_store.size();
+    if (!isValid() || n == 0)
+        return span;
+    const QwtScaleDiv &div = m_plot->axisScaleDiv(QwtPlot::xBottom);
+    double lo = std::ceil(std::min(div.lowerBound(), div.upperBound()));
+    double hi = std::floor(std::max(div.lowerBound(), div.upperBound()));
+    if (m_paused)
+        hi = std::min(hi, m_pausedLast);
+    // Sample numbers run on by one per stored sample.
+    const double x0 = m_store.xData()[0];
+    lo = std::max(lo, x0);
+    hi = std::min(hi, x0 + double(n - 1));
+    if (hi < lo)
+        return span;
+    span.first = quint64(lo - x0);
+    span.count = quint64(hi - lo) + 1;
+    return span;
+}
+
+void CarScope::fitYToView()
+{
+    const Span span = viewSpan();
+    double lo = 0, hi = 0;
+    bool any = false;
+    for (int ch = 0; ch < SampleStore::Channels; ++ch) {
+        if (!isChannelShown(ch) || span.count == 0)
+            continue;
+        const double *y = m_store.yData(ch) + span.first;
+        const auto mm = std::minmax_element(y, y + span.count);
+        lo = any ? std::min(lo, *mm.first) : *mm.first;
+        hi = any ? std::max(hi, *mm.second) : *mm.second;
+        any = true;
+    }
+    if (!any)
+        return;
+    // A little room above and below, so the extremes do not run along the
+    // frame; a flat line gets a range of 2 around it.
+    const double margin = hi > lo ? (hi - lo) * 0.05 : 1.0;
+    setYRange(lo - margin, hi + margin);
+}
+
+QStringList CarScope::readoutAt(double x) const
+{
+    const Span span = viewSpan();
+    if (span.count == 0 || !std::isfinite(x))
+        return {};
+    const double *xs = m_store.xData();
+    const double sample = std::round(x);
+    if (sample < xs[span.first] || sample > xs[span.first + span.count - 1])
+        return {};
+    const quint64 i = span.first + quint64(sample - xs[span.first]);
+    QStringList lines {QStringLiteral("#%1").arg(qint64(sample))};
+    for (int ch = 0; ch < SampleStore::Channels; ++ch) {
+        if (!isChannelShown(ch))
+            continue;
+        const QString name = ch < m_names.size() ? m_names.at(ch) : QString::number(ch + 1);
+        lines << QStringLiteral("%1: %2").arg(name, QString::number(m_store.yData(ch)[i], 'g', 10));
+    }
+    return lines;
+}
+
+ScopeTable CarScope::table(bool viewOnly) const
+{
+    ScopeTable t;
+    Span span = viewOnly ? viewSpan() : Span {0, m_store.size()};
+    if (!isValid())
+        span = Span();
+    const int n = int(span.count);
+    const double *xs = m_store.xData() + span.first;
+    t.x = QVector<double>(xs, xs + n);
+    for (int ch = 0; ch < SampleStore::Channels; ++ch) {
+        if (!isChannelShown(ch))
+            continue;
+        t.names << (ch < m_names.size() ? m_names.at(ch) : QString::number(ch + 1));
+        const double *y = m_store.yData(ch) + span.first;
+        t.columns << QVector<double>(y, y + n);
+    }
+    return t;
+}
