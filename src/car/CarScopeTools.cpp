@@ -9,6 +9,7 @@
 #include <qwt_plot_curve.h>
 #include <qwt_plot_picker.h>
 #include <qwt_scale_div.h>
+#include <qwt_scale_draw.h>
 #include <qwt_text.h>
 
 namespace {
@@ -49,6 +50,12 @@ protected:
 private:
     const CarScope *m_scope;
 };
+
+// Sample numbers as plain integers: "1,200" could be read as 1.2.
+class SampleNumberDraw : public QwtScaleDraw {
+public:
+    QwtText label(double value) const override { return QString::number(value, 'g', 15); }
+};
 } // namespace
 
 void CarScope::setupTools()
@@ -56,6 +63,7 @@ void CarScope::setupTools()
     // Sample numbers under the curves, so that a readout or an export can be
     // matched with what the plot shows.
     m_plot->enableAxis(QwtPlot::xBottom, true);
+    m_plot->setAxisScaleDraw(QwtPlot::xBottom, new SampleNumberDraw);
     m_picker = new ReadoutPicker(this, m_plot->canvas());
 }
 
