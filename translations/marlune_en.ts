@@ -269,6 +269,98 @@
         <source>最大差分值：%1</source>
         <translation>Max diff: %1</translation>
     </message>
+    <message>
+        <source>保存到的文件夹</source>
+        <translation>Folder to save into</translation>
+    </message>
+    <message>
+        <source>选择文件夹</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message>
+        <source>保存轨迹</source>
+        <translation>Save trajectory</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Y自适应</source>
+        <translation>Fit Y</translation>
+    </message>
+    <message>
+        <source>导出CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>保存图片</source>
+        <translation>Save image</translation>
+    </message>
+    <message>
+        <source>导出显示范围</source>
+        <translation>Export the shown range</translation>
+    </message>
+    <message>
+        <source>导出全部数据</source>
+        <translation>Export all data</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>CSV文件未能保存：%1</source>
+        <translation>The CSV file was not saved: %1</translation>
+    </message>
+    <message>
+        <source>帧数：%1  丢弃字节：%2</source>
+        <translation>Frames: %1  Garbage bytes: %2</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>CSV文件(*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>Sample</translation>
+    </message>
+    <message>
+        <source>PNG图片(*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>图片未能保存：%1</source>
+        <translation>The image was not saved: %1</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>还没有轨迹可以保存</source>
+        <translation>There is no trajectory to save yet.</translation>
+    </message>
+    <message>
+        <source>选择保存图像的文件夹</source>
+        <translation>Choose the folder for the images</translation>
+    </message>
+    <message>
+        <source>不是文件夹：%1</source>
+        <translation>Not a folder: %1</translation>
+    </message>
+    <message>
+        <source>已保存%1张</source>
+        <translation>%1 saved</translation>
+    </message>
+    <message>
+        <source>图像未能保存到%1：%2</source>
+        <translation>Images could not be saved to %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>GpsParser</name>
@@ -1704,6 +1796,21 @@ On error:<byte value="xd"/>
     <message>
         <source>选择文件期间收到的数据过多，%1字节未能写入文件</source>
         <translation>Too much data arrived while the file was being chosen: %1 bytes were not written to it</translation>
+    </message>
+</context>
+<context>
+    <name>ScopeExport</name>
+    <message>
+        <source>正在导出CSV……</source>
+        <translation>Exporting CSV…</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>导出CSV</source>
+        <translation>Export CSV</translation>
     </message>
 </context>
 <context>

@@ -269,6 +269,98 @@
         <source>最大差分值：%1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>保存到的文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存轨迹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y自适应</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出显示范围</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出全部数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV文件未能保存：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧数：%1  丢弃字节：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV文件(*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG图片(*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片未能保存：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>还没有轨迹可以保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择保存图像的文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不是文件夹：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已保存%1张</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图像未能保存到%1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GpsParser</name>
@@ -1493,6 +1585,21 @@ OK<byte value="xd"/>
     </message>
     <message>
         <source>选择文件期间收到的数据过多，%1字节未能写入文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScopeExport</name>
+    <message>
+        <source>正在导出CSV……</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出CSV</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
