@@ -180,6 +180,7 @@ void CarTab::portOpened()
     m_frames.resetCounts();
     m_shownSkipped = 0;
     showStats();
+    m_statsTimer->start();
 }
 
 bool CarTab::viewsCurrent() const
@@ -194,6 +195,8 @@ void CarTab::portClosed()
     m_imgBuf = QByteArray();
     m_imgFrame = QByteArray();
     m_scope->flush(ui->car_ware_autox->isChecked(), true);
+    m_statsTimer->stop();
+    showStats();
 }
 
 void CarTab::car_read()
@@ -271,10 +274,9 @@ void CarTab::showImage()
         auto *pixels = reinterpret_cast<quint16 *>(buf);
         CameraImage::decodeRgb565(p, n, ui->car_img_rgb565_b->isChecked(), pixels);
         const QImage image(buf, w, h, 2 * w, QImage::Format_RGB16);
-        const QImage shown = scaledTo(
-            image.convertToFormat(QImage::Format_RGB32), m_link.imgViewW, m_link.imgViewH);
-        ui->car_img_original->setPixmap(QPixmap::fromImage(shown));
-        saveShownFrame(shown);
+        ui->car_img_original->setPixmap(QPixmap::fromImage(scaledTo(
+            image.convertToFormat(QImage::Format_RGB32), m_link.imgViewW, m_link.imgViewH)));
+        saveShownFrame(image);
         break;
     }
     default:
@@ -290,7 +292,7 @@ void CarTab::showGray(const uchar *original, const uchar *processed)
     const int vw = m_link.imgViewW, vh = m_link.imgViewH;
     const QImage shown = grayView(original, w, h, vw, vh);
     ui->car_img_original->setPixmap(QPixmap::fromImage(shown));
-    saveShownFrame(shown);
+    saveShownFrame(QImage(original, w, h, w, QImage::Format_Grayscale8));
 
     QImage picture = processed == original ? shown : grayView(processed, w, h, vw, vh);
     for (const CameraImage::GridLine &line : CameraImage::gridLines(w, h, vw, vh)) {

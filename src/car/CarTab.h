@@ -129,7 +129,9 @@ private:
     void exportCsv(bool viewOnly);
     QString askSavePath(const QString &caption, const QString &filter, const QString &suffix);
     bool startSavingFrames();
-    void saveShownFrame(const QImage &image);
+    // The decoded camera frame, at its own size: the shown picture only
+    // scales it, and a PNG of that size takes a fraction of the time.
+    void saveShownFrame(const QImage &frame);
 
     Ui::CarTab *ui;
     SerialPanel *m_panel;

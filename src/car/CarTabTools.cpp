@@ -37,12 +37,11 @@ void CarTab::setupTools()
             Dialogs::critical(this, tr("错误"), tr("CSV文件未能保存：%1").arg(error));
     });
 
-    // Counts follow at a calm pace: a number that changes every frame
-    // cannot be read and costs a repaint each time.
+    // Counts follow at a calm pace while the port is open: a number that
+    // changes every frame cannot be read and costs a repaint each time.
     m_statsTimer = new QTimer(this);
     m_statsTimer->setInterval(StatsIntervalMs);
     connect(m_statsTimer, &QTimer::timeout, this, &CarTab::showStats);
-    m_statsTimer->start();
     showStats();
 
     ui->car_img_save_info->clear();
@@ -59,9 +58,10 @@ void CarTab::showStats()
     ui->car_frame_stats->setText(
         tr("帧数：%1  丢弃字节：%2").arg(m_frames.frameCount()).arg(skipped));
     // Red while garbage keeps coming: the frame settings do not match the board.
-    const bool growing = skipped > m_shownSkipped;
-    ui->car_frame_stats->setStyleSheet(
-        growing ? QStringLiteral("color: rgb(200, 0, 0);") : QString());
+    const QString style
+        = skipped > m_shownSkipped ? QStringLiteral("color: rgb(200, 0, 0);") : QString();
+    if (ui->car_frame_stats->styleSheet() != style)
+        ui->car_frame_stats->setStyleSheet(style);
     m_shownSkipped = skipped;
 }
 
@@ -171,12 +171,12 @@ bool CarTab::startSavingFrames()
     return true;
 }
 
-void CarTab::saveShownFrame(const QImage &image)
+void CarTab::saveShownFrame(const QImage &frame)
 {
     if (!m_savingFrames)
         return;
     QString error;
-    if (!m_frameFolder.save(image, &error)) {
+    if (!m_frameFolder.save(frame, &error)) {
         // Stop at the first failure: a full disk or a folder that went away
         // would otherwise bring one message per frame.
         m_savingFrames = false;

@@ -1157,7 +1157,10 @@ private slots:
         QVERIFY(open());
         const int frames = 5;
         for (int k = 0; k < frames; ++k) {
-            boardWrites(frame(1, QByteArray(8, char(40 * k + 10))));
+            QByteArray pixels;
+            for (int j = 0; j < 8; ++j)
+                pixels += char(40 * k + 10 + 5 * j);
+            boardWrites(frame(1, pixels));
             QTRY_COMPARE(m_tab->counters().imageFrames, quint64(k + 1));
         }
         const QImage last = w<QLabel>("car_img_original")->pixmap(Qt::ReturnByValue).toImage();
@@ -1165,14 +1168,18 @@ private slots:
         for (int k = 0; k < frames; ++k)
             expected << QStringLiteral("camera_%1.png").arg(8 + k, 6, 10, QLatin1Char('0'));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), expected);
-        for (int k = 0; k < frames; ++k) {
+        for (int k = 0; k < frames; ++k) { // the frames at their own size
             const QImage saved(dir.filePath(expected[k + 1]), "png");
-            QCOMPARE(saved.size(), last.size());
-            const int gray = 40 * k + 10;
-            for (const QPoint p : {QPoint(0, 0), saved.rect().center(), saved.rect().bottomRight()})
-                QCOMPARE(saved.pixel(p), qRgb(gray, gray, gray));
+            QCOMPARE(saved.size(), QSize(4, 2));
+            for (int j = 0; j < 8; ++j) {
+                const int gray = 40 * k + 10 + 5 * j;
+                QCOMPARE(saved.pixel(j % 4, j / 4), qRgb(gray, gray, gray));
+            }
         }
-        QCOMPARE(QImage(dir.filePath(expected.last()), "png").convertToFormat(QImage::Format_RGB32),
+        // Scaled as the view scales it, the last file is the picture shown.
+        QCOMPARE(QImage(dir.filePath(expected.last()), "png")
+                     .convertToFormat(QImage::Format_RGB32)
+                     .scaled(last.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation),
             last.convertToFormat(QImage::Format_RGB32));
         QFile f(old);
         QVERIFY(f.open(QIODevice::ReadOnly));
