@@ -245,6 +245,7 @@ void CarTab::handleImage(const char *payload)
     m_imgFrame.resize(need);
     std::memcpy(m_imgFrame.data(), payload, size_t(need));
     ++m_counters.imageFrames;
+    saveFrame(reinterpret_cast<const uchar *>(payload));
     m_imagePacer->request();
 }
 
@@ -276,7 +277,6 @@ void CarTab::showImage()
         const QImage image(buf, w, h, 2 * w, QImage::Format_RGB16);
         ui->car_img_original->setPixmap(QPixmap::fromImage(scaledTo(
             image.convertToFormat(QImage::Format_RGB32), m_link.imgViewW, m_link.imgViewH)));
-        saveShownFrame(image);
         break;
     }
     default:
@@ -292,7 +292,6 @@ void CarTab::showGray(const uchar *original, const uchar *processed)
     const int vw = m_link.imgViewW, vh = m_link.imgViewH;
     const QImage shown = grayView(original, w, h, vw, vh);
     ui->car_img_original->setPixmap(QPixmap::fromImage(shown));
-    saveShownFrame(QImage(original, w, h, w, QImage::Format_Grayscale8));
 
     QImage picture = processed == original ? shown : grayView(processed, w, h, vw, vh);
     for (const CameraImage::GridLine &line : CameraImage::gridLines(w, h, vw, vh)) {

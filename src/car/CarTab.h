@@ -129,9 +129,10 @@ private:
     void exportCsv(bool viewOnly);
     QString askSavePath(const QString &caption, const QString &filter, const QString &suffix);
     bool startSavingFrames();
-    // The decoded camera frame, at its own size: the shown picture only
-    // scales it, and a PNG of that size takes a fraction of the time.
-    void saveShownFrame(const QImage &frame);
+    // Every camera frame received, decoded at its own size: the shown
+    // picture only scales it, and a PNG of that size takes a fraction of
+    // the time. Frames the view leaves out at its pace are saved too.
+    void saveFrame(const uchar *payload);
 
     Ui::CarTab *ui;
     SerialPanel *m_panel;
@@ -155,4 +156,5 @@ private:
     QString m_lastDir; // where the last file was saved
     NumberedPngFolder m_frameFolder;
     bool m_savingFrames = false;
+    QByteArray m_saveBuf; // a frame decoded for saving
 };

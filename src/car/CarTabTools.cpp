@@ -1,5 +1,6 @@
 // The car tab's tools: the oscilloscope's pause, y fit, frame counts and
 // exports, and saving the camera frames and the CCD trajectory as pictures.
+#include "CameraImage.h"
 #include "CarScope.h"
 #include "CarTab.h"
 #include "Dialogs.h"
@@ -171,10 +172,33 @@ bool CarTab::startSavingFrames()
     return true;
 }
 
-void CarTab::saveShownFrame(const QImage &frame)
+void CarTab::saveFrame(const uchar *payload)
 {
     if (!m_savingFrames)
         return;
+    const int w = m_link.imgW, h = m_link.imgH, n = w * h;
+    QImage frame;
+    switch (m_link.imgMode) {
+    case CameraImage::Binary:
+        m_saveBuf.resize(n);
+        CameraImage::unpackBinary(payload, n, ui->car_bin_b->isChecked(),
+            ui->car_img_color_1b->isChecked(), reinterpret_cast<uchar *>(m_saveBuf.data()));
+        frame = QImage(reinterpret_cast<const uchar *>(m_saveBuf.constData()), w, h, w,
+            QImage::Format_Grayscale8);
+        break;
+    case CameraImage::Gray:
+        frame = QImage(payload, w, h, w, QImage::Format_Grayscale8);
+        break;
+    case CameraImage::Rgb565:
+        m_saveBuf.resize(2 * n);
+        CameraImage::decodeRgb565(payload, n, ui->car_img_rgb565_b->isChecked(),
+            reinterpret_cast<quint16 *>(m_saveBuf.data()));
+        frame = QImage(reinterpret_cast<const uchar *>(m_saveBuf.constData()), w, h, 2 * w,
+            QImage::Format_RGB16);
+        break;
+    default:
+        return;
+    }
     QString error;
     if (!m_frameFolder.save(frame, &error)) {
         // Stop at the first failure: a full disk or a folder that went away

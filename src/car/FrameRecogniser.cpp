@@ -65,6 +65,7 @@ int FrameRecogniser::payloadLength(int command) const
 
 void FrameRecogniser::reset()
 {
+    m_skipped += quint64(buffered()); // a frame given up is garbage too
     m_buf.clear();
     m_pos = 0;
 }

@@ -29,8 +29,8 @@ QByteArray encode(int command, const QByteArray &payload);
 // it holds at most one frame, plus the bytes of the latest feed().
 //
 // Every byte fed ends up in exactly one place: in a frame, among the bytes
-// skipped as garbage, or still buffered. A wrong length setting thus shows
-// at once as skipped bytes and no frames.
+// skipped as garbage (reset() adds the bytes it drops), or still buffered. A wrong length setting
+// thus shows at once as skipped bytes and no frames.
 class FrameRecogniser {
 public:
     struct Frame {

@@ -241,6 +241,10 @@ private slots:
         }
         QCOMPARE(got, frames);
         checkCounts(bytewise, "byte by byte");
+        // Bytes given up by a reset are skipped too.
+        const quint64 held = quint64(bytewise.buffered());
+        bytewise.reset();
+        QCOMPARE(bytewise.skippedBytes(), quint64(skipped) + held);
         bytewise.resetCounts();
         QCOMPARE(bytewise.frameCount() + bytewise.skippedBytes(), quint64(0));
     }

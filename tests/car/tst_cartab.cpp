@@ -1118,6 +1118,7 @@ private slots:
         QVERIFY(open());
         QCOMPARE(simulate({"--mode", "ccd", "--count", "50", "--rate", "500"}), quint64(50));
         QTRY_COMPARE(m_tab->counters().ccdFrames, quint64(50));
+        QTRY_VERIFY(m_tab->viewsCurrent());
         m_dialogs->queueAnswer(dir.filePath("track.png"));
         QTest::mouseClick(w<QPushButton>("car_ccd_save"), Qt::LeftButton);
         m_dialogs->clear();
@@ -1155,14 +1156,18 @@ private slots:
         QCOMPARE(QDir::fromNativeSeparators(w<QLineEdit>("car_img_save_Edit")->text()), dir.path());
 
         QVERIFY(open());
+        // In one burst: the view draws at its own pace, but every frame is saved.
         const int frames = 5;
+        QByteArray burst;
         for (int k = 0; k < frames; ++k) {
             QByteArray pixels;
             for (int j = 0; j < 8; ++j)
                 pixels += char(40 * k + 10 + 5 * j);
-            boardWrites(frame(1, pixels));
-            QTRY_COMPARE(m_tab->counters().imageFrames, quint64(k + 1));
+            burst += frame(1, pixels);
         }
+        boardWrites(burst);
+        QTRY_COMPARE(m_tab->counters().imageFrames, quint64(frames));
+        QTRY_VERIFY(m_tab->viewsCurrent());
         const QImage last = w<QLabel>("car_img_original")->pixmap(Qt::ReturnByValue).toImage();
         QStringList expected {"camera_000007.png"};
         for (int k = 0; k < frames; ++k)
