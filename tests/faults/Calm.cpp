@@ -22,33 +22,28 @@ qint64 cpuMicroseconds()
 
 } // namespace
 
-qint64 worstTimerLatenessMs(int ms)
+Calm measureCalm(int ms)
 {
     const int period = 20;
     QElapsedTimer clock;
-    clock.start();
     qint64 last = 0;
-    qint64 worst = 0;
+    Calm calm;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     timer.setInterval(period);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        worst = qMax(worst, now - last - period);
+        calm.worstLatenessMs = qMax(calm.worstLatenessMs, now - last - period);
         last = now;
     });
+    const qint64 cpu = cpuMicroseconds();
+    clock.start();
     timer.start();
     QTest::qWait(ms);
-    return qMax(worst, clock.elapsed() - last - period);
-}
-
-double idleCpuShare(int ms)
-{
-    QElapsedTimer wall;
-    const qint64 cpu = cpuMicroseconds();
-    wall.start();
-    QTest::qWait(ms);
-    return double(cpuMicroseconds() - cpu) / double(qMax<qint64>(1, wall.nsecsElapsed() / 1000));
+    const qint64 wallUs = qMax<qint64>(1, clock.nsecsElapsed() / 1000);
+    calm.worstLatenessMs = qMax(calm.worstLatenessMs, clock.elapsed() - last - period);
+    calm.cpuShare = double(cpuMicroseconds() - cpu) / double(wallUs);
+    return calm;
 }
 
 FileTree fileTree(const QString &root)

@@ -8,12 +8,14 @@
 // Checks that a program survived a fault quietly: it serves its timers on
 // time, spends no CPU while nothing happens, and wrote no file it should not.
 
-// Worst lateness of a 20 ms timer over ms milliseconds of the event loop.
-qint64 worstTimerLatenessMs(int ms);
-
-// The process's CPU time over wall time while the event loop idles for ms
-// milliseconds: 1.0 is one core busy the whole time.
-double idleCpuShare(int ms);
+// How the event loop fared over a stretch of idle time: the worst lateness
+// of a 20 ms timer, and the process's CPU time over wall time (1.0 is one
+// core busy the whole time).
+struct Calm {
+    qint64 worstLatenessMs = 0;
+    double cpuShare = 0;
+};
+Calm measureCalm(int ms);
 
 // Every file, link and folder below root (relative path -> size and
 // modification time), to compare before and after.

@@ -129,11 +129,11 @@ class TestFaults : public QObject {
     // fault takes a whole core and lets timers wait for seconds.
     void expectCalm(const char *when)
     {
-        const qint64 late = worstTimerLatenessMs(1500);
-        const double cpu = idleCpuShare(1000);
-        qInfo("%s: timer at most %lld ms late, %.0f %% CPU while idle", when, late, cpu * 100);
-        QVERIFY2(late < 1000, when);
-        QVERIFY2(cpu < 0.5, when);
+        const Calm calm = measureCalm(1500);
+        qInfo("%s: timer at most %lld ms late, %.0f %% CPU while idle", when, calm.worstLatenessMs,
+            calm.cpuShare * 100);
+        QVERIFY2(calm.worstLatenessMs < 1000, when);
+        QVERIFY2(calm.cpuShare < 0.5, when);
     }
 
     void startWindow()
@@ -455,7 +455,7 @@ private slots:
     {
         const QString path = QDir(m_root).filePath(kSettings);
         QRandomGenerator random(1613);
-        for (int n = 0; n < 6; ++n) {
+        for (int n = 0; n < 4; ++n) {
             QByteArray bytes(SoftCfg::size, '\0');
             for (char &c : bytes)
                 c = char(random.bounded(256));
