@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -92,7 +93,14 @@ void apply(const SoftCfg &cfg, QWidget *root, QTabWidget *tabs, const Pages &pag
         setIndex(root, portBox("gsm", i), cfg.gsm[i]);
     setValue(root, QStringLiteral("gsm_lipport"), cfg.gsmLocalPort);
     setValue(root, QStringLiteral("gsm_ipport"), cfg.gsmPort);
-    if (!cfg.gsmIp.isEmpty()) {
+    // A damaged record keeps the box's address rather than a mix of the two.
+    static const QRegularExpression address(
+        QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$"));
+    const QRegularExpressionMatch m = address.match(cfg.gsmIp);
+    bool addressOk = m.hasMatch();
+    for (int i = 1; addressOk && i <= 4; ++i)
+        addressOk = m.captured(i).toInt() <= 255;
+    if (addressOk) {
         if (auto *ip = find<CIPLineEdit>(root, QStringLiteral("gsm_IP")))
             ip->setText(cfg.gsmIp);
     }

@@ -98,8 +98,15 @@ QString CIPLineEdit::text() const
 void CIPLineEdit::setText(const QString &address)
 {
     const QStringList parts = address.split(QLatin1Char('.'));
-    for (int i = 0; i < 4 && i < parts.size(); ++i)
-        field(i + 1)->setText(parts.at(i));
+    for (int i = 0; i < 4 && i < parts.size(); ++i) {
+        // As if typed: what the field would refuse from the keyboard (a stored
+        // address may be damaged) leaves the field as it was.
+        QLineEdit *edit = field(i + 1);
+        QString part = parts.at(i);
+        int pos = 0;
+        if (edit->validator()->validate(part, pos) != QValidator::Invalid)
+            edit->setText(part);
+    }
 }
 
 void CIPLineEdit::setFieldsEnabled(bool enabled)

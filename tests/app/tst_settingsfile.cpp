@@ -295,6 +295,10 @@ private slots:
                     expected[p] = creationOrder.at(cfg->tabOrder[p]);
             }
             QCOMPARE(order(), expected);
+            // The GPRS server address shows four numbers whatever the bytes held.
+            for (auto *field : w<CIPLineEdit>("gsm_IP")->findChildren<QLineEdit *>())
+                QVERIFY2(QRegularExpression("^\\d{1,3}$").match(field->text()).hasMatch(),
+                    qPrintable(field->text()));
             stop();
             QVERIFY(SoftCfg::decode(readFile(file())));
         }

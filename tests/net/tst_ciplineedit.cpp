@@ -176,6 +176,8 @@ private slots:
             << 1;
         QTest::newRow("extra parts ignored")
             << "1.2.3.4.5" << QStringList {"1", "2", "3", "4"} << "1.2.3.4" << 0;
+        QTest::newRow("damaged part left out")
+            << "1\r\nx\u00ff.2.3.4" << QStringList {"1", "2", "3", "4"} << "1.2.3.4" << 0;
         QTest::newRow("empty first part")
             << ".2.3.4" << QStringList {"", "2", "3", "4"} << "0.2.3.4" << 0;
     }
