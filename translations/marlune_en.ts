@@ -271,7 +271,7 @@
     </message>
     <message>
         <source>保存到的文件夹</source>
-        <translation>Folder to save into</translation>
+        <translation>Folder</translation>
     </message>
     <message>
         <source>选择文件夹</source>
