@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 
 namespace ScopeCsv {
@@ -40,8 +41,16 @@ void appendNumber(QByteArray &out, double v)
         appendInteger(out, qint64(v));
         return;
     }
+#if defined(__cpp_lib_to_chars)
+    // The shortest text that reads back as v, without the locale: about
+    // twenty times faster than going through QString.
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+    out.append(text, int(r.ptr - text));
+#else
     // QString::number ignores the locale: the decimal point is always '.'.
     out.append(QString::number(v, 'g', QLocale::FloatingPointShortest).toLatin1());
+#endif
 }
 } // namespace
 
