@@ -242,8 +242,13 @@ void CarTab::handleImage(const char *payload)
     const int need = m_link.imgMode == CameraImage::Rgb565 ? 2 * n : n;
     if (m_imgBuf.size() < need || n == 0 || m_link.imgMode < 0 || m_link.imgMode > 2)
         return;
-    m_imgFrame.resize(need);
-    std::memcpy(m_imgFrame.data(), payload, size_t(need));
+    // The payload is the frame's own length (eight pixels a byte in binary
+    // mode), not the size of the decoded picture.
+    const int length = CarFrame::imagePayloadLength(m_link.imgMode, w, h);
+    if (length <= 0)
+        return;
+    m_imgFrame.resize(length);
+    std::memcpy(m_imgFrame.data(), payload, size_t(length));
     ++m_counters.imageFrames;
     saveFrame(reinterpret_cast<const uchar *>(payload));
     m_imagePacer->request();
@@ -253,7 +258,8 @@ void CarTab::showImage()
 {
     const int w = m_link.imgW, h = m_link.imgH, n = w * h;
     const int need = m_link.imgMode == CameraImage::Rgb565 ? 2 * n : n;
-    if (m_imgBuf.size() < need || m_imgFrame.size() < need || n == 0)
+    const int length = CarFrame::imagePayloadLength(m_link.imgMode, w, h);
+    if (m_imgBuf.size() < need || n == 0 || length <= 0 || m_imgFrame.size() < length)
         return;
     QElapsedTimer timer;
     timer.start();
