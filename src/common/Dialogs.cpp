@@ -1,7 +1,9 @@
 #include "Dialogs.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -53,23 +55,23 @@ bool question(QWidget *parent, const QString &title, const QString &text)
     if (responder())
         return !responder()({Kind::Question, title, text, {}}).isEmpty();
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
-    QPushButton *ok = box.addButton(QCoreApplication::translate("MainWindow", "确定"),
-                                    QMessageBox::AcceptRole);
+    QPushButton *ok
+        = box.addButton(QCoreApplication::translate("MainWindow", "确定"), QMessageBox::AcceptRole);
     box.addButton(QCoreApplication::translate("MainWindow", "取消"), QMessageBox::RejectRole);
     box.exec();
     return box.clickedButton() == ok;
 }
 
-QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
-                     const QString &filter)
+QString openFileName(
+    QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     if (responder())
         return responder()({Kind::OpenFile, caption, dir, filter});
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
-QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                     const QString &filter)
+QString saveFileName(
+    QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     if (responder())
         return responder()({Kind::SaveFile, caption, dir, filter});
@@ -97,7 +99,21 @@ QString anyFileFilter()
 
 void error_box(const QString &text, const QString &title)
 {
-    Dialogs::critical(nullptr,
-                      title.isEmpty() ? QCoreApplication::translate("MainWindow", "错误") : title,
-                      text);
+    Dialogs::critical(
+        nullptr, title.isEmpty() ? QCoreApplication::translate("MainWindow", "错误") : title, text);
+}
+
+QString Dialogs::shownPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString Dialogs::typedPath(const QString &text)
+{
+    return QDir::fromNativeSeparators(text);
+}
+
+bool Dialogs::isFile(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
 }

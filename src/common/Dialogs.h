@@ -42,6 +42,12 @@ QString existingDirectory(QWidget *parent, const QString &caption, const QString
 
 // Filters that list every file, also one without a dot in its name, which
 // "*.*" hides outside Windows: "所有文件(*)" and the bare "*".
+// Paths are shown in the platform's own form and read back from it.
+QString shownPath(const QString &path);
+QString typedPath(const QString &text);
+// A path naming an existing plain file.
+bool isFile(const QString &path);
+
 QString allFilesFilter();
 QString anyFileFilter();
 

@@ -9,25 +9,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-namespace {
-
-// Paths are shown in the platform's own form and read back from it.
-QString shownPath(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-QString typedPath(const QString &text)
-{
-    return QDir::fromNativeSeparators(text);
-}
-
-bool isFile(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-} // namespace
+using Dialogs::isFile;
+using Dialogs::shownPath;
+using Dialogs::typedPath;
 
 ReceiveFileChoice::ReceiveFileChoice(
     QCheckBox *box, QLineEdit *pathEdit, ReceiveFile &file, Chooser choose)

@@ -13,25 +13,9 @@
 #include <QSerialPort>
 #include <QTimer>
 
-namespace {
-
-// Paths are shown in the platform's own form and read back from it.
-QString shownPath(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-QString typedPath(const QString &text)
-{
-    return QDir::fromNativeSeparators(text);
-}
-
-bool isFile(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-} // namespace
+using Dialogs::isFile;
+using Dialogs::shownPath;
+using Dialogs::typedPath;
 
 TerminalTab::TerminalTab(QWidget *parent)
     : ToolTab(parent)
