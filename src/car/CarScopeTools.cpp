@@ -2,15 +2,20 @@
 // readout under the mouse and copies of the data for export.
 #include "CarScope.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_picker.h>
 #include <qwt_scale_div.h>
 #include <qwt_scale_draw.h>
 #include <qwt_text.h>
+#include <qwt_text_engine.h>
 
 namespace {
 // Shows the sample under the mouse and the values of the shown channels,
@@ -51,10 +56,126 @@ private:
     const CarScope *m_scope;
 };
 
-// Sample numbers as plain integers: "1,200" could be read as 1.2.
+// Sample numbers (digits and a sign on one line) measured from per-font
+// metrics kept between calls. While the view follows the newest sample every
+// label is new on every repaint, and Qt's general text layout, which Qwt's
+// plain text uses, measured each one several times over per repaint. The
+// sizes and margins are Qwt's own, so the axis lays out as it would.
+class SampleNumberEngine : public QwtTextEngine {
+public:
+    static constexpr QwtText::TextFormat Format = QwtText::TextFormat(QwtText::OtherFormat + 1);
+
+    struct Metrics {
+        QFont font;
+        QFontMetricsF fm {font};
+        double ascent = 0; // from the top of the text to its baseline, as Qwt places it
+        double top = 0; // room above the ink Qwt leaves out of a label's size
+        double advance[128] = {};
+
+        double width(const QString &text) const
+        {
+            double w = 0;
+            for (QChar c : text)
+                w += c.unicode() < 128 ? advance[c.unicode()] : fm.horizontalAdvance(c);
+            return w;
+        }
+    };
+
+    const Metrics &metrics(const QFont &font) const
+    {
+        for (const auto &m : m_fonts) {
+            if (m && m->font == font)
+                return *m;
+        }
+        auto m = std::make_unique<Metrics>(Metrics {font});
+        for (int c = 32; c < 128; ++c)
+            m->advance[c] = m->fm.horizontalAdvance(QChar(c));
+        // Like Qwt: the first row with ink when "E" is drawn, counted from
+        // the top of the line, less one row of room.
+        const QFontMetrics ifm(font);
+        QImage img(ifm.horizontalAdvance(QStringLiteral("E")), ifm.height(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            p.setFont(font);
+            p.drawText(0, 0, img.width(), img.height(), 0, QStringLiteral("E"));
+        }
+        int row = 0;
+        for (; row < img.height(); ++row) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(row));
+            if (std::any_of(
+                    line, line + img.width(), [](QRgb px) { return px != qRgb(255, 255, 255); }))
+                break;
+        }
+        const int effectiveAscent = row < img.height() ? ifm.ascent() - row + 1 : ifm.ascent();
+        m->top = m->fm.ascent() - effectiveAscent;
+        m->ascent = effectiveAscent;
+        std::rotate(std::begin(m_fonts), std::end(m_fonts) - 1, std::end(m_fonts));
+        m_fonts[0] = std::move(m);
+        return *m_fonts[0];
+    }
+
+    QSizeF textSize(const QFont &font, int, const QString &text) const override
+    {
+        const Metrics &m = metrics(font);
+        return QSizeF(m.width(text), m.fm.height());
+    }
+    double heightForWidth(const QFont &font, int, const QString &, double) const override
+    {
+        return metrics(font).fm.height();
+    }
+    bool mightRender(const QString &) const override { return true; }
+    void textMargins(const QFont &font, const QString &, double &left, double &right, double &top,
+        double &bottom) const override
+    {
+        const Metrics &m = metrics(font);
+        left = right = 0;
+        top = m.top;
+        bottom = m.fm.descent();
+    }
+    void draw(QPainter *painter, const QRectF &rect, int flags, const QString &text) const override
+    {
+        painter->drawText(rect, flags, text);
+    }
+
+    static const SampleNumberEngine *instance()
+    {
+        // Qwt owns the engines it is given and keeps them for the program's life.
+        static SampleNumberEngine *engine = [] {
+            auto *e = new SampleNumberEngine;
+            QwtText::setTextEngine(Format, e);
+            return e;
+        }();
+        return engine;
+    }
+
+private:
+    mutable std::unique_ptr<Metrics> m_fonts[4];
+};
+
+// Sample numbers as plain integers: "1,200" could be read as 1.2. Each label
+// is drawn centred under its tick in one call, where Qwt's own way lays it
+// out once more.
 class SampleNumberDraw : public QwtScaleDraw {
 public:
-    QwtText label(double value) const override { return QString::number(value, 'g', 15); }
+    SampleNumberDraw() : m_engine(SampleNumberEngine::instance()) { }
+
+    QwtText label(double value) const override
+    {
+        return QwtText(QString::number(value, 'g', 15), SampleNumberEngine::Format);
+    }
+
+protected:
+    void drawLabel(QPainter *painter, double value) const override
+    {
+        const auto &m = m_engine->metrics(painter->font());
+        const QString text = QString::number(value, 'g', 15);
+        const QPointF pos = labelPosition(value);
+        painter->drawText(QPointF(pos.x() - m.width(text) / 2, pos.y() + m.ascent), text);
+    }
+
+private:
+    const SampleNumberEngine *m_engine;
 };
 } // namespace
 

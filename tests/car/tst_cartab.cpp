@@ -40,6 +40,7 @@
 #include <qwt_plot_picker.h>
 #include <qwt_point_data.h>
 #include <qwt_scale_div.h>
+#include <qwt_scale_draw.h>
 
 namespace {
 QByteArray hex(const char *text)
@@ -1103,6 +1104,46 @@ private slots:
         QCOMPARE(m_dialogs->requests().last().kind, Dialogs::Kind::Critical);
         m_dialogs->clear();
         QVERIFY(!QFile::exists(blocked));
+    }
+
+    // The sample-number axis measures and draws its labels its own quick
+    // way: the same layout and the same pixels as Qwt's plain text, wherever
+    // the view is, and a canvas as white as ever.
+    void sampleNumberAxisLooksAsBefore()
+    {
+        m_tab->show();
+        w<QTabWidget>("tabWidget")->setCurrentIndex(2);
+        auto *plot = w<QwtPlot>("car_scope");
+        QVERIFY(QTest::qWaitForWindowExposed(m_tab));
+        const QVector<QPair<double, double>> views {
+            {0, 300}, {1234567, 1234867}, {-50, 9}, {99990, 100010}, {0, 1048575}};
+        auto shots = [&] {
+            QVector<QImage> images;
+            for (const auto &v : views) {
+                plot->setAxisScale(QwtPlot::xBottom, v.first, v.second);
+                plot->replot();
+                images << plot->grab().toImage();
+            }
+            return images;
+        };
+        const QVector<QImage> ours = shots();
+        // Between the grid's dots: white.
+        const QRect canvas = plot->canvas()->geometry().adjusted(2, 2, -2, -2);
+        int white = 0;
+        for (int y = canvas.top(); y <= canvas.bottom(); ++y) {
+            for (int x = canvas.left(); x <= canvas.right(); ++x)
+                white += ours.first().pixel(x, y) == qRgb(255, 255, 255);
+        }
+        QVERIFY2(
+            white > canvas.width() * canvas.height() * 9 / 10, qPrintable(QString::number(white)));
+
+        struct PlainNumbers : QwtScaleDraw {
+            QwtText label(double value) const override { return QString::number(value, 'g', 15); }
+        };
+        plot->setAxisScaleDraw(QwtPlot::xBottom, new PlainNumbers);
+        const QVector<QImage> qwts = shots();
+        for (int i = 0; i < views.size(); ++i)
+            QVERIFY2(ours.at(i) == qwts.at(i), qPrintable(QString::number(views.at(i).first)));
     }
 
     // The trajectory as a PNG file, pixel for pixel as shown; before any
