@@ -9,6 +9,15 @@
 // would count in the CPU figure. A rate of 0 measures the idle program
 // instead: every port closed, then the port open with nothing arriving, for
 // the given seconds each.
+//
+//   bench_car_scope --tracking-repaints N
+//
+// measures only the repaint of a view that follows the newest sample (20 new
+// frames, then the replot and everything the window paints for it), N times.
+// CPU time on a shared machine swings by a fifth from run to run; under
+// callgrind the instruction count of the repaints does not:
+//   valgrind --tool=callgrind --toggle-collect='trackingRepaints*' \
+//       bench_car_scope --tracking-repaints 300
 #include "BenchStats.h"
 #include "CarPatterns.h"
 #include "CarRig.h"
@@ -25,6 +34,34 @@
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 
+namespace {
+void repaintWithNewFrames(CarRig &rig, CarScope *scope, quint64 &next)
+{
+    CarPatternSettings pattern;
+    QByteArray frames;
+    for (int f = 0; f < 20; ++f)
+        frames += CarPatterns(pattern).frame(next++);
+    rig.tab()->receive(frames);
+    scope->flush(true, true);
+    QCoreApplication::processEvents();
+}
+
+// Fonts, caches, a full view.
+void warmUp(CarRig &rig, CarScope *scope, quint64 &next)
+{
+    for (int i = 0; i < 100; ++i)
+        repaintWithNewFrames(rig, scope, next);
+}
+
+// The measured repaints in a function of their own, for callgrind's
+// --toggle-collect.
+Q_NEVER_INLINE void trackingRepaints(CarRig &rig, CarScope *scope, quint64 &next, int count)
+{
+    for (int i = 0; i < count; ++i)
+        repaintWithNewFrames(rig, scope, next);
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -35,6 +72,12 @@ int main(int argc, char **argv)
     if (at >= 0 && at + 1 < args.size()) {
         writeInterval = args.at(at + 1);
         args.erase(args.begin() + at, args.begin() + at + 2);
+    }
+    int repaints = 0;
+    const int tracking = args.indexOf(QStringLiteral("--tracking-repaints"));
+    if (tracking >= 0 && tracking + 1 < args.size()) {
+        repaints = args.at(tracking + 1).toInt();
+        args.erase(args.begin() + tracking, args.begin() + tracking + 2);
     }
     const double seconds = args.size() > 0 ? args.at(0).toDouble() : 30;
     const qint64 rate = args.size() > 1 ? args.at(1).toLongLong() : 1024 * 1024;
@@ -77,6 +120,20 @@ int main(int argc, char **argv)
     rig.w<QTabWidget>("tabWidget")->setCurrentIndex(2);
     if (!rig.open())
         return 1;
+    if (repaints > 0) {
+        // The scope only reads the store; the bench owns the tab.
+        auto *scope = const_cast<CarScope *>(rig.tab()->scope());
+        CarRig::run(500);
+        quint64 next = 0;
+        warmUp(rig, scope, next);
+        const double cpu = BenchStats::cpuSeconds();
+        trackingRepaints(rig, scope, next, repaints);
+        out << "Tracking repaints, 8 x float, 300 samples in view: " << repaints << " repaints, "
+            << QString::number((BenchStats::cpuSeconds() - cpu) * 1000 / repaints, 'f', 3)
+            << " ms CPU each\n";
+        rig.close();
+        return 0;
+    }
     auto *plot = rig.w<QwtPlot>("car_scope");
     PaintCounter counter;
     plot->canvas()->installEventFilter(&counter);
