@@ -24,7 +24,8 @@ const QString baseUrl = QStringLiteral("https://updates.example/marlune/");
 // part (a leading, doubled or trailing separator).
 bool namesFolder(const QString &name)
 {
-    const QStringList parts = name.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    static const QRegularExpression separator(QStringLiteral("[/\\\\]"));
+    const QStringList parts = name.split(separator);
     return parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral("."))
         || parts.contains(QString());
 }

@@ -69,7 +69,8 @@ bool isPlainName(const QString &name, Use use)
         QStringLiteral("^(con|prn|aux|nul|conin\\$|conout\\$|com[0-9\u00b9\u00b2\u00b3]|"
                        "lpt[0-9\u00b9\u00b2\u00b3])( *\\..*)?$"),
         QRegularExpression::CaseInsensitiveOption);
-    const QStringList parts = name.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    static const QRegularExpression separator(QStringLiteral("[/\\\\]"));
+    const QStringList parts = name.split(separator);
     for (const QString &part : parts) {
         if (part.isEmpty() || part.endsWith(QLatin1Char('.')) || part.endsWith(QLatin1Char(' '))
             || device.match(part).hasMatch())
