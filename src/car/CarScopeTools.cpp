@@ -138,18 +138,29 @@ public:
         painter->drawText(rect, flags, text);
     }
 
-    static const SampleNumberEngine *instance()
+    // Qwt owns the engines it is given and deletes them at exit, after the
+    // application and its fonts are gone: the engine keeps fonts only while
+    // an axis uses it.
+    static SampleNumberEngine *acquire()
     {
-        // Qwt owns the engines it is given and keeps them for the program's life.
         static SampleNumberEngine *engine = [] {
             auto *e = new SampleNumberEngine;
             QwtText::setTextEngine(Format, e);
             return e;
         }();
+        ++engine->m_users;
         return engine;
+    }
+    void release()
+    {
+        if (--m_users == 0) {
+            for (auto &m : m_fonts)
+                m.reset();
+        }
     }
 
 private:
+    int m_users = 0;
     mutable std::unique_ptr<Metrics> m_fonts[4];
 };
 
@@ -158,7 +169,10 @@ private:
 // out once more.
 class SampleNumberDraw : public QwtScaleDraw {
 public:
-    SampleNumberDraw() : m_engine(SampleNumberEngine::instance()) { }
+    SampleNumberDraw() : m_engine(SampleNumberEngine::acquire()) { }
+    ~SampleNumberDraw() override { m_engine->release(); }
+    SampleNumberDraw(const SampleNumberDraw &) = delete;
+    SampleNumberDraw &operator=(const SampleNumberDraw &) = delete;
 
     QwtText label(double value) const override
     {
@@ -175,7 +189,7 @@ protected:
     }
 
 private:
-    const SampleNumberEngine *m_engine;
+    SampleNumberEngine *m_engine;
 };
 } // namespace
 
