@@ -16,8 +16,8 @@
 // frames, then the replot and everything the window paints for it), N times.
 // CPU time on a shared machine swings by a fifth from run to run; under
 // callgrind the instruction count of the repaints does not:
-//   valgrind --tool=callgrind --toggle-collect='trackingRepaints*' \
-//       bench_car_scope --tracking-repaints 300
+//   valgrind --tool=callgrind --toggle-collect='*trackingRepaints*'
+//       bench_car_scope --tracking-repaints 300   (one command line)
 #include "BenchStats.h"
 #include "CarPatterns.h"
 #include "CarRig.h"
@@ -37,10 +37,10 @@
 namespace {
 void repaintWithNewFrames(CarRig &rig, CarScope *scope, quint64 &next)
 {
-    CarPatternSettings pattern;
+    const CarPatterns patterns {CarPatternSettings()};
     QByteArray frames;
     for (int f = 0; f < 20; ++f)
-        frames += CarPatterns(pattern).frame(next++);
+        frames += patterns.frame(next++);
     rig.tab()->receive(frames);
     scope->flush(true, true);
     QCoreApplication::processEvents();

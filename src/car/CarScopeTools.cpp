@@ -176,19 +176,21 @@ public:
 
     QwtText label(double value) const override
     {
-        return QwtText(QString::number(value, 'g', 15), SampleNumberEngine::Format);
+        return QwtText(text(value), SampleNumberEngine::Format);
     }
 
 protected:
     void drawLabel(QPainter *painter, double value) const override
     {
         const auto &m = m_engine->metrics(painter->font());
-        const QString text = QString::number(value, 'g', 15);
+        const QString s = text(value);
         const QPointF pos = labelPosition(value);
-        painter->drawText(QPointF(pos.x() - m.width(text) / 2, pos.y() + m.ascent), text);
+        painter->drawText(QPointF(pos.x() - m.width(s) / 2, pos.y() + m.ascent), s);
     }
 
 private:
+    static QString text(double value) { return QString::number(value, 'g', 15); }
+
     SampleNumberEngine *m_engine;
 };
 } // namespace
