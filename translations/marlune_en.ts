@@ -1797,6 +1797,17 @@ On error:<byte value="xd"/>
         <source>选择文件期间收到的数据过多，%1字节未能写入文件</source>
         <translation>Too much data arrived while the file was being chosen: %1 bytes were not written to it</translation>
     </message>
+    <message>
+        <source>写入文件失败，已停止接收到文件：%1（%2）</source>
+        <translation>Writing to the file failed; receiving to file has stopped: %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>ReceivedFile</name>
+    <message>
+        <source>无法创建文件夹 %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
 </context>
 <context>
     <name>ScopeExport</name>

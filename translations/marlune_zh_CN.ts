@@ -1587,6 +1587,17 @@ OK<byte value="xd"/>
         <source>选择文件期间收到的数据过多，%1字节未能写入文件</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>写入文件失败，已停止接收到文件：%1（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReceivedFile</name>
+    <message>
+        <source>无法创建文件夹 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ScopeExport</name>

@@ -1,5 +1,7 @@
 #include "ImageFiles.h"
 
+#include "FileErrors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,23 +10,35 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+namespace {
+
+// A writer that failed because its file did (a full disk) only knows
+// "Unknown error"; the file knows why. The file is flushed before it is
+// closed so that a write failure is still told while it can be asked why.
+QString writerError(const QImageWriter &writer, QFileDevice &file)
+{
+    return file.error() != QFileDevice::NoError ? FileErrors::of(file) : writer.errorString();
+}
+
+} // namespace
+
 namespace ImageFiles {
 
 bool savePng(const QImage &image, const QString &path, QString *error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
+        *error = FileErrors::of(file);
         return false;
     }
     QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
-        *error = writer.errorString();
+    if (!writer.write(image) || !file.flush()) {
+        *error = writerError(writer, file);
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        *error = file.errorString();
+        *error = FileErrors::of(file);
         return false;
     }
     return true;
@@ -71,22 +85,28 @@ bool NumberedPngFolder::save(const QImage &image, QString *error)
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             break;
         if (!file.exists()) {
-            *error = file.errorString();
+            *error = FileErrors::of(file);
             return false;
         }
         ++m_next;
     }
     ++m_next;
     QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
-        *error = writer.errorString();
-        file.remove();
+    // No partial picture is left behind. QFile::remove() would not remove
+    // it: closing fails once more on a full disk, and then it gives up.
+    const auto discard = [&file] {
+        file.close();
+        QFile::remove(file.fileName());
+    };
+    if (!writer.write(image) || !file.flush()) {
+        *error = writerError(writer, file);
+        discard();
         return false;
     }
     file.close();
     if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        file.remove();
+        *error = FileErrors::of(file);
+        discard();
         return false;
     }
     m_last = file.fileName();

@@ -1,5 +1,7 @@
 #include "ScopeExport.h"
 
+#include "FileErrors.h"
+
 #include <QProgressDialog>
 #include <QSaveFile>
 #include <QThread>
@@ -48,12 +50,14 @@ void ScopeExport::start(const QString &path, const QString &sampleColumn, ScopeT
     m_thread = QThread::create([this, path, sampleColumn] {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {
-            m_error = file.errorString();
+            m_error = FileErrors::of(file);
             return;
         }
-        if (!ScopeCsv::write(&file, sampleColumn, m_table, &m_rows, &m_cancel)) {
+        // Flushed before commit(), which closes the file: a write error is
+        // then still open to be asked why.
+        if (!ScopeCsv::write(&file, sampleColumn, m_table, &m_rows, &m_cancel) || !file.flush()) {
             if (!m_cancel)
-                m_error = file.errorString();
+                m_error = FileErrors::of(file);
             file.cancelWriting();
             return;
         }
@@ -63,7 +67,7 @@ void ScopeExport::start(const QString &path, const QString &sampleColumn, ScopeT
         }
         m_ok = file.commit();
         if (!m_ok)
-            m_error = file.errorString();
+            m_error = FileErrors::of(file);
     });
     connect(m_thread, &QThread::finished, this, &ScopeExport::done);
     m_poll->start();

@@ -1,5 +1,8 @@
 #include "ReceivedFile.h"
 
+#include "FileErrors.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -46,12 +49,13 @@ bool ReceivedFile::begin(const QString &name)
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     m_path = QDir(m_folder).absoluteFilePath(relative);
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
-        m_error = QStringLiteral("cannot create folder %1").arg(QFileInfo(m_path).absolutePath());
+        m_error = QCoreApplication::translate("ReceivedFile", "无法创建文件夹 %1")
+                      .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()));
         return false;
     }
     m_file = std::make_unique<QSaveFile>(m_path);
     if (!m_file->open(QIODevice::WriteOnly)) {
-        m_error = m_file->errorString();
+        m_error = FileErrors::of(*m_file);
         m_file.reset();
         return false;
     }
@@ -63,7 +67,7 @@ bool ReceivedFile::write(const QByteArray &bytes)
     if (!m_file)
         return false;
     if (m_file->write(bytes) != bytes.size()) {
-        m_error = m_file->errorString();
+        m_error = FileErrors::of(*m_file);
         return false;
     }
     return true;
@@ -75,7 +79,7 @@ bool ReceivedFile::commit()
         return false;
     const bool ok = m_file->commit();
     if (!ok)
-        m_error = m_file->errorString();
+        m_error = FileErrors::of(*m_file);
     m_file.reset();
     return ok;
 }

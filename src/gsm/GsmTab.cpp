@@ -117,7 +117,8 @@ void GsmTab::setPortControlsEnabled(bool open)
 
 void GsmTab::secondTick()
 {
-    gsm_recvFile.flush();
+    if (!gsm_recvFile.flush())
+        m_recvChoice->writeFailed();
 }
 
 // ---- terminal --------------------------------------------------------------
@@ -129,7 +130,8 @@ void GsmTab::gsm_read()
         return;
     const QByteArray data = port->readAll();
     m_rxCount += data.size();
-    gsm_recvFile.write(data);
+    if (!gsm_recvFile.write(data))
+        m_recvChoice->writeFailed();
     if (ui->gsm_sendtime_ck->isChecked()) {
         m_recvView->appendReceived(GsmText::timeMark(QTime::currentTime()));
         m_afterCr = false;

@@ -15,7 +15,9 @@ void myTcpServer::incomingConnection(qintptr handle)
     auto *client = new myTcpClient(this, clientID);
     client->setSocketDescriptor(handle, QAbstractSocket::ConnectedState, QIODevice::ReadWrite);
 
-    if (m_clientCount + m_announcing >= m_maxConnection) {
+    // A peer that reset before it was taken has no address left (the system
+    // has dropped what it sent): there is nobody to announce.
+    if (m_clientCount + m_announcing >= m_maxConnection || client->peerAddress().isNull()) {
         client->close();
         delete client; // nothing has been reported about it, so this is safe
         return;

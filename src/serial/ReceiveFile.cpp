@@ -1,5 +1,7 @@
 #include "ReceiveFile.h"
 
+#include "FileErrors.h"
+
 void ReceiveFile::hold()
 {
     m_file.close();
@@ -23,10 +25,10 @@ bool ReceiveFile::open(const QString &path, bool append)
     return true;
 }
 
-void ReceiveFile::write(const QByteArray &data)
+bool ReceiveFile::write(const QByteArray &data)
 {
     if (m_file.isOpen()) {
-        m_file.write(data);
+        return m_file.write(data) == data.size();
     } else if (m_holding) {
         const qint64 room = m_maxHeld - m_held.size();
         if (data.size() <= room) {
@@ -36,12 +38,12 @@ void ReceiveFile::write(const QByteArray &data)
             m_dropped += data.size() - qMax<qint64>(room, 0);
         }
     }
+    return true;
 }
 
-void ReceiveFile::flush()
+bool ReceiveFile::flush()
 {
-    if (m_file.isOpen())
-        m_file.flush();
+    return !m_file.isOpen() || m_file.flush();
 }
 
 void ReceiveFile::close()
@@ -49,4 +51,9 @@ void ReceiveFile::close()
     m_file.close();
     m_held.clear();
     m_holding = false;
+}
+
+QString ReceiveFile::errorString()
+{
+    return FileErrors::of(m_file);
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QString>
 
 // The terminal's receive-to-file target.
 //
@@ -25,9 +26,11 @@ public:
     // held bytes are written first. On failure the held bytes stay held.
     bool open(const QString &path, bool append);
     // Writes to the open file, or keeps the bytes while holding; otherwise
-    // does nothing.
-    void write(const QByteArray &data);
-    void flush();
+    // does nothing. False only when the open file failed to take them (a
+    // full disk): errorString() says why.
+    bool write(const QByteArray &data);
+    // Hands what is buffered to the system; false as for write().
+    bool flush();
     // Closes the file and drops whatever is held.
     void close();
 
@@ -36,6 +39,8 @@ public:
     // Bytes that did not fit while holding, since the last hold().
     qint64 dropped() const { return m_dropped; }
     QString fileName() const { return m_file.fileName(); }
+    // Why the file did not take the bytes, in the interface's language.
+    QString errorString();
 
 private:
     qint64 m_maxHeld;

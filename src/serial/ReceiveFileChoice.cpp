@@ -87,3 +87,11 @@ void ReceiveFileChoice::stateChanged(int state)
     if (m_file.dropped() > 0)
         error_box(tr("选择文件期间收到的数据过多，%1字节未能写入文件").arg(m_file.dropped()));
 }
+
+void ReceiveFileChoice::writeFailed()
+{
+    const QString reason = m_file.errorString();
+    const QString path = QDir::toNativeSeparators(m_file.fileName());
+    uncheck();
+    error_box(tr("写入文件失败，已停止接收到文件：%1（%2）").arg(reason, path));
+}

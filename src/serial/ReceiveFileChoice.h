@@ -20,6 +20,10 @@ public:
 
     // The box's stateChanged handler.
     void stateChanged(int state);
+    // The open file did not take what was written (a full disk, a drive
+    // gone): says so, closes it and clears the box, rather than go on
+    // dropping what arrives.
+    void writeFailed();
 
 private:
     void uncheck();

@@ -92,7 +92,8 @@ void TerminalTab::secondTick()
     QSerialPort *port = m_panel->port();
     ui->uart_recvgroup->setTitle(
         m_counters.nextStatisticsLine(port->isOpen() ? port->bytesToWrite() : 0));
-    uart_recvFile.flush();
+    if (!uart_recvFile.flush())
+        m_recvChoice->writeFailed();
 }
 
 // ---- receive ---------------------------------------------------------------
@@ -106,7 +107,8 @@ void TerminalTab::uart_read()
     if (ui->uart_revecho->isChecked())
         writeToPort(data);
     m_counters.rx += data.size();
-    uart_recvFile.write(data);
+    if (!uart_recvFile.write(data))
+        m_recvChoice->writeFailed();
     m_view->appendReceived(
         ui->uart_recvHex_ck->isChecked() ? bytes_to_hex(data) : bytes_to_text(data));
 }

@@ -1,4 +1,5 @@
 #include "AtCatalogue.h"
+#include "FileErrors.h"
 #include "GsmTab.h"
 #include "Language.h"
 #include "TutorialTab.h"
@@ -158,6 +159,25 @@ private slots:
                 QLibraryInfo::location(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm"))
             QCOMPARE(
                 QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("取消"));
+    }
+
+    // The system's reason for a failed file operation comes in the
+    // interface's language where Qt's translations have it.
+    void fileErrorsFollowTheLanguage()
+    {
+        QFile full(QStringLiteral("/dev/full"));
+        if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            QSKIP("no /dev/full here");
+        QVERIFY(full.write(QByteArray(64, 'x')) < 0);
+        QVERIFY(Language::install(qApp, "en", &m_installed));
+        QCOMPARE(FileErrors::of(full), QString("No space left on device"));
+        uninstall();
+        QVERIFY(Language::install(qApp, "zh", &m_installed));
+        if (!QFile::exists(
+                QLibraryInfo::location(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm"))
+            QSKIP("Qt's Chinese translation is not installed");
+        QCOMPARE(FileErrors::of(full), QString::fromUtf8("设备中已没有剩余空间"));
+        QCOMPARE(FileErrors::text("File too large"), QString("File too large")); // none: as given
     }
 
     // The built-in tutorial page has an English twin, all in English.

@@ -5,7 +5,10 @@
 #include "CarScope.h"
 #include "CarTab.h"
 #include "DialogRecorder.h"
+#include "FileErrors.h"
+#include "FileSizeLimit.h"
 #include "FrameRecogniser.h"
+#include "ImageFiles.h"
 #include "PortEnumerator.h"
 #include "PtyPair.h"
 #include "SerialPanel.h"
@@ -1248,6 +1251,32 @@ private slots:
         QCOMPARE(m_dialogs->requests().size(), 1);
         QCOMPARE(m_dialogs->requests().first().kind, Dialogs::Kind::Critical);
         m_dialogs->clear();
+    }
+
+    // A disk that refuses the bytes: the reason is the system's (not the
+    // image writer's "Unknown error"), and no partial file is left.
+    void imageSavesWhenTheDiskRefuses()
+    {
+        QImage noise(200, 200, QImage::Format_RGB32); // far more than a write buffer as PNG
+        quint32 seed = 1;
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+        QTemporaryDir dir;
+        NumberedPngFolder folder;
+        QVERIFY(folder.setFolder(dir.path()));
+        const QString reason = FileErrors::text(QString::fromLocal8Bit(strerror(EFBIG)));
+
+        FileSizeLimit full(1000);
+        if (!full.isActive())
+            QSKIP("no file size limit on this system");
+        QString error;
+        QVERIFY(!ImageFiles::savePng(noise, dir.filePath("scope.png"), &error));
+        QCOMPARE(error, reason);
+        error.clear();
+        QVERIFY(!folder.save(noise, &error));
+        QCOMPARE(error, reason);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // The cable pulled out while open: the port closes silently (the

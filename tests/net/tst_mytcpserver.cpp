@@ -11,7 +11,9 @@
 #include <winsock2.h>
 const int kShutWrite = SD_SEND;
 #else
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 const int kShutWrite = SHUT_WR;
 #endif
 #include <QTcpSocket>
@@ -222,6 +224,36 @@ private slots:
         QCOMPARE(m_reports->kinds(), QString());
         QCOMPARE(m_server->clientCount(), 0);
         QCOMPARE(clientObjects(), 0);
+    }
+
+    void peerGoneBeforeTakenIsNotAnnounced()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("needs a connection the system completes and resets before accept()");
+#else
+        // Connected by the system and reset at once (linger 0), all before
+        // the server's event loop runs: accept() then hands over a socket
+        // whose peer is already unknown.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_in to {};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(m_server->serverPort());
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to), 0);
+        const linger reset {1, 0};
+        QCOMPARE(::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
+        ::close(fd);
+
+        Peer next = listedPeer(); // taken after the reset one
+        QVERIFY(next);
+        QCOMPARE(m_reports->kinds(), QStringLiteral("C"));
+        QCOMPARE(m_reports->list.at(0).ip, QStringLiteral("127.0.0.1"));
+        QCOMPARE(m_reports->list.at(0).port, int(next->localPort()));
+        QCOMPARE(m_server->clientCount(), 1);
+        settle();
+        QCOMPARE(clientObjects(), 1);
+#endif
     }
 
     void eleventhRefusedUntilOneLeaves()

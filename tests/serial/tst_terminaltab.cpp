@@ -2,7 +2,9 @@
 // the test holds the other, so every byte crosses a real pseudo-terminal.
 #include "Conversions.h"
 #include "DialogRecorder.h"
+#include "FileErrors.h"
 #include "FileSender.h"
+#include "FileSizeLimit.h"
 #include "PtyLine.h"
 #include "PtyPair.h"
 #include "ReceiveView.h"
@@ -502,6 +504,54 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("kept"));
         click();
         QVERIFY(!box->isChecked());
+    }
+
+    // The disk refuses more bytes, while they stream in or at the second's
+    // flush: the user is told why and where, the box clears, what the file
+    // took stays, and the view goes on showing everything.
+    void receiveToFileWhenTheDiskRefuses_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("while streaming") << 4096 << 64 * 1024;
+        QTest::newRow("at the flush") << 500 << 1000;
+    }
+    void receiveToFileWhenTheDiskRefuses()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, sent);
+        const QString path = m_dir.filePath(QStringLiteral("full-%1").arg(limit));
+        QVERIFY(writeFile(path, QByteArray()));
+        QVERIFY(openTab());
+        ScriptedDialogs dialogs;
+        w<QLineEdit>("uart_fileEdit")->setText(path);
+        check("uart_file_ck")->setChecked(true);
+        QVERIFY(check("uart_file_ck")->isChecked());
+
+        FileSizeLimit full(limit);
+        if (!full.isActive())
+            QSKIP("no file size limit on this system");
+        QByteArray data(sent, 'x');
+        for (int i = 0; i < sent; i += 100)
+            data[i] = '\n';
+        peerWrite(data);
+        QVERIFY(waitForRx(sent));
+        m_tab->secondTick();
+
+        QVERIFY(!check("uart_file_ck")->isChecked());
+        QCOMPARE(dialogs.requests.size(), 1);
+        QCOMPARE(dialogs.requests.at(0).kind, Dialogs::Kind::Critical);
+        const QString reason = FileErrors::text(QString::fromLocal8Bit(strerror(EFBIG)));
+        QCOMPARE(dialogs.requests.at(0).text,
+            u("写入文件失败，已停止接收到文件：%1（%2）")
+                .arg(reason, QDir::toNativeSeparators(path)));
+        QCOMPARE(readFile(path), data.left(limit));
+
+        peerWrite("after");
+        QVERIFY(waitForRx(sent + 5));
+        m_tab->secondTick();
+        QCOMPARE(dialogs.requests.size(), 1); // told once
+        QVERIFY(shown().endsWith(QLatin1String("xxxxafter")));
     }
 
     // ---- single send -------------------------------------------------------

@@ -1,0 +1,24 @@
+#include "FileErrors.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace FileErrors {
+
+QString text(const QString &systemText)
+{
+    // Qt files these texts under QIODevice without translating them itself.
+    const QByteArray source = systemText.toUtf8();
+    return QCoreApplication::translate("QIODevice", source.constData());
+}
+
+QString of(QFileDevice &file)
+{
+    // What a device says that never failed: Qt's "Unknown error".
+    const bool unknown = file.errorString() == QFile().errorString();
+    if (unknown && file.error() == QFileDevice::WriteError && file.isWritable())
+        file.flush();
+    return text(file.errorString());
+}
+
+} // namespace FileErrors

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QFileDevice;
+
+// Why a file operation failed, in the interface's language. Qt hands on the
+// system's own message (strerror) untranslated; Qt's translations carry the
+// common ones ("No space left on device", "Permission denied"...), so they
+// are looked up there and the rest stay as the system gave them.
+namespace FileErrors {
+
+QString text(const QString &systemText);
+// The reason for the file's last error. A write the system cut short (the
+// disk filled up in the middle of it) leaves Qt without the reason, only
+// "Unknown error"; then the rest is written once more, which fails at once
+// and brings it.
+QString of(QFileDevice &file);
+
+} // namespace FileErrors
