@@ -2,6 +2,7 @@
 
 #include "FileErrors.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,12 +13,27 @@
 
 namespace {
 
-// A writer that failed because its file did (a full disk) only knows
-// "Unknown error"; the file knows why. The file is flushed before it is
-// closed so that a write failure is still told while it can be asked why.
-QString writerError(const QImageWriter &writer, QFileDevice &file)
+// The picture is encoded in memory first and then written. A disk that fails
+// in the middle then fails in our write, which knows the system's reason;
+// inside the PNG library it would only say "Unknown error" (and Qt's PNG
+// writer leaks a row buffer on that path).
+bool encodePng(const QImage &image, QByteArray *png, QString *error)
 {
-    return file.error() != QFileDevice::NoError ? FileErrors::of(file) : writer.errorString();
+    QBuffer buffer(png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image)) {
+        *error = writer.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Hands all of it to the system, so that a failure shows while the file is
+// open and can still be asked why.
+bool writeAll(QFileDevice &file, const QByteArray &bytes)
+{
+    return FileErrors::writeAll(file, bytes) && file.flush();
 }
 
 } // namespace
@@ -26,14 +42,16 @@ namespace ImageFiles {
 
 bool savePng(const QImage &image, const QString &path, QString *error)
 {
+    QByteArray png;
+    if (!encodePng(image, &png, error))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = FileErrors::of(file);
         return false;
     }
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image) || !file.flush()) {
-        *error = writerError(writer, file);
+    if (!writeAll(file, png)) {
+        *error = FileErrors::of(file);
         file.cancelWriting();
         return false;
     }
@@ -78,6 +96,9 @@ bool NumberedPngFolder::setFolder(const QString &dir)
 
 bool NumberedPngFolder::save(const QImage &image, QString *error)
 {
+    QByteArray png;
+    if (!encodePng(image, &png, error))
+        return false;
     QFile file;
     for (;;) {
         file.setFileName(QDir(m_dir).filePath(fileName(m_next)));
@@ -91,24 +112,15 @@ bool NumberedPngFolder::save(const QImage &image, QString *error)
         ++m_next;
     }
     ++m_next;
-    QImageWriter writer(&file, "png");
-    // No partial picture is left behind. QFile::remove() would not remove
-    // it: closing fails once more on a full disk, and then it gives up.
-    const auto discard = [&file] {
+    if (!writeAll(file, png)) {
+        *error = FileErrors::of(file);
+        // No partial picture is left behind. QFile::remove() would keep it:
+        // closing fails once more on a full disk, and then it gives up.
         file.close();
         QFile::remove(file.fileName());
-    };
-    if (!writer.write(image) || !file.flush()) {
-        *error = writerError(writer, file);
-        discard();
         return false;
     }
     file.close();
-    if (file.error() != QFileDevice::NoError) {
-        *error = FileErrors::of(file);
-        discard();
-        return false;
-    }
     m_last = file.fileName();
     ++m_saved;
     return true;

@@ -1,5 +1,7 @@
 #include "ScopeCsv.h"
 
+#include "FileErrors.h"
+
 #include <QIODevice>
 #include <QLocale>
 #include <charconv>
@@ -90,7 +92,7 @@ bool write(QIODevice *device, const QString &sampleColumn, const ScopeTable &tab
     std::atomic<int> *done, const std::atomic<bool> *cancel)
 {
     const QByteArray head = header(sampleColumn, table.names);
-    if (device->write(head) != head.size())
+    if (!FileErrors::writeAll(*device, head))
         return false;
     constexpr int Block = 8192;
     const int n = table.x.size();
@@ -99,7 +101,7 @@ bool write(QIODevice *device, const QString &sampleColumn, const ScopeTable &tab
             return false;
         const int to = std::min(n, from + Block);
         const QByteArray block = rows(table, from, to);
-        if (device->write(block) != block.size())
+        if (!FileErrors::writeAll(*device, block))
             return false;
         if (done)
             done->store(to);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QIODevice>
 
 namespace FileErrors {
 
@@ -19,6 +20,18 @@ QString of(QFileDevice &file)
     if (unknown && file.error() == QFileDevice::WriteError && file.isWritable())
         file.flush();
     return text(file.errorString());
+}
+
+bool writeAll(QIODevice &device, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = device.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 } // namespace FileErrors

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QFileDevice;
+class QIODevice;
 
 // Why a file operation failed, in the interface's language. Qt hands on the
 // system's own message (strerror) untranslated; Qt's translations carry the
@@ -16,5 +17,10 @@ QString text(const QString &systemText);
 // "Unknown error"; then the rest is written once more, which fails at once
 // and brings it.
 QString of(QFileDevice &file);
+
+// Writes all the bytes; false when the file did not take them all. A write
+// the system cuts short is not an error to Qt, so the rest is written again,
+// which fails with the system's reason for of() to tell.
+bool writeAll(QIODevice &device, const QByteArray &bytes);
 
 } // namespace FileErrors

@@ -66,7 +66,7 @@ bool ReceivedFile::write(const QByteArray &bytes)
 {
     if (!m_file)
         return false;
-    if (m_file->write(bytes) != bytes.size()) {
+    if (!FileErrors::writeAll(*m_file, bytes)) {
         m_error = FileErrors::of(*m_file);
         return false;
     }

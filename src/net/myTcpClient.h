@@ -19,6 +19,11 @@ public:
     // Reports now any data that is still waiting for its gathering window.
     void reportPendingData();
 
+    // The peer's address and port, remembered: the socket forgets them once
+    // it is closed.
+    QString peerText();
+    int rememberedPeerPort() const { return m_peerPort; }
+
     // Hands the object over for destruction: it is deleted through the event
     // loop, and never while one of its own reports is still running.
     void release();
@@ -35,7 +40,6 @@ private:
     void reportData();
     void beginReport() { ++m_reportDepth; }
     void endReport();
-    QString peerText();
 
     const int m_clientID;
     QTimer m_gatherTimer;

@@ -4,6 +4,7 @@
 
 #include <QHostAddress>
 #include <QPointer>
+#include <QTimer>
 
 myTcpServer::myTcpServer(QObject *parent) : QTcpServer(parent)
 {
@@ -11,23 +12,48 @@ myTcpServer::myTcpServer(QObject *parent) : QTcpServer(parent)
 
 void myTcpServer::incomingConnection(qintptr handle)
 {
-    const int clientID = static_cast<int>(handle);
-    auto *client = new myTcpClient(this, clientID);
+    auto *client = new myTcpClient(this, static_cast<int>(handle));
     client->setSocketDescriptor(handle, QAbstractSocket::ConnectedState, QIODevice::ReadWrite);
 
     // A peer that reset before it was taken has no address left (the system
     // has dropped what it sent): there is nobody to announce.
-    if (m_clientCount + m_announcing >= m_maxConnection || client->peerAddress().isNull()) {
-        client->close();
-        delete client; // nothing has been reported about it, so this is safe
+    if (client->peerText().isEmpty()) {
+        turnAway(client);
         return;
     }
+    if (m_clientCount > 0 && m_clientCount + m_announcing >= m_maxConnection) {
+        // A listed client may have gone already, its departure waiting in
+        // the same round of events as this arrival (a board that reconnects
+        // at once): decide once that has been handled.
+        QTimer::singleShot(0, client, [this, client] {
+            if (isListening())
+                admit(client);
+            else
+                turnAway(client);
+        });
+        return;
+    }
+    admit(client);
+}
 
+void myTcpServer::turnAway(myTcpClient *client)
+{
+    client->close();
+    delete client; // nothing has been reported about it, so this is safe
+}
+
+void myTcpServer::admit(myTcpClient *client)
+{
+    if (m_clientCount + m_announcing >= m_maxConnection) {
+        turnAway(client);
+        return;
+    }
+    const int clientID = client->clientID();
     connect(client, &myTcpClient::ClientReadData, this, &myTcpServer::ClientReadData_slots);
     connect(client, &myTcpClient::ClientDisConnect, this, &myTcpServer::DisConnect);
 
-    const QString ip = client->peerAddress().toString();
-    const int port = client->peerPort();
+    const QString ip = client->peerText(); // it may have left while it waited
+    const int port = client->rememberedPeerPort();
     ++m_announcing; // an arrival during the owner's handler counts this one too
     emit ClientConnect(clientID, ip, port);
     --m_announcing;

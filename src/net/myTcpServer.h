@@ -47,6 +47,9 @@ private:
     int indexOf(int clientID) const;
     int indexOfReporter(int clientID) const;
     void forget(int index, const QString &ip, int port);
+    // Lists and announces a new client, or closes it when the endpoint is full.
+    void admit(myTcpClient *client);
+    void turnAway(myTcpClient *client);
 
     QList<myTcpClient *> m_clients;
     QList<int> m_clientIDs;

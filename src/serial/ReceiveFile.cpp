@@ -28,7 +28,7 @@ bool ReceiveFile::open(const QString &path, bool append)
 bool ReceiveFile::write(const QByteArray &data)
 {
     if (m_file.isOpen()) {
-        return m_file.write(data) == data.size();
+        return FileErrors::writeAll(m_file, data);
     } else if (m_holding) {
         const qint64 room = m_maxHeld - m_held.size();
         if (data.size() <= room) {

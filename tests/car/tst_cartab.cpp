@@ -965,7 +965,8 @@ private slots:
     }
 
     // A whole store, a million rows: written with progress and the window
-    // still working; cancelled, it leaves the file that was there untouched.
+    // still working; cancelled, it leaves the file that was there untouched;
+    // on a full disk it says why.
     void fullStoreExport()
     {
         w<QSpinBox>("car_ware_num")->setValue(2);
@@ -1006,6 +1007,22 @@ private slots:
         QFile f(kept);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("old\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList({"all.csv", "kept.csv"}));
+
+        // A disk that fills up in the middle: told why, nothing left behind.
+        const QString reason = FileErrors::text(QString::fromLocal8Bit(strerror(EFBIG)));
+        {
+            FileSizeLimit full(64 * 1024);
+            if (!full.isActive())
+                QSKIP("no file size limit on this system");
+            QVERIFY(!exportCsv(false, dir.filePath("full.csv")));
+        }
+        QCOMPARE(m_dialogs->requests().size(), 2);
+        QCOMPARE(m_dialogs->requests().last().kind, Dialogs::Kind::Critical);
+        QCOMPARE(m_dialogs->requests().last().text,
+            QString::fromUtf8("CSV文件未能保存：%1").arg(reason));
+        m_dialogs->clear();
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
             QStringList({"all.csv", "kept.csv"}));
     }

@@ -91,6 +91,28 @@ class TestMyTcpServer : public QObject {
                 return m_reports->list.at(i).id;
         return -1;
     }
+#ifdef Q_OS_LINUX
+    // A blocking connection made by the system alone, outside Qt's loop.
+    int rawConnect() const
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to {};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(m_server->serverPort());
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    static void resetAndClose(int fd)
+    {
+        const linger reset {1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        ::close(fd);
+    }
+#endif
     int clientObjects() const { return m_server->findChildren<myTcpClient *>().size(); }
     // Lets deferred deletions run.
     static void settle()
@@ -226,24 +248,17 @@ private slots:
         QCOMPARE(clientObjects(), 0);
     }
 
+    // A peer that connects and resets (linger 0) before the server's event
+    // loop runs: the system has completed the connection, so accept() still
+    // hands it over.
     void peerGoneBeforeTakenIsNotAnnounced()
     {
 #ifndef Q_OS_LINUX
         QSKIP("needs a connection the system completes and resets before accept()");
 #else
-        // Connected by the system and reset at once (linger 0), all before
-        // the server's event loop runs: accept() then hands over a socket
-        // whose peer is already unknown.
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int fd = rawConnect();
         QVERIFY(fd >= 0);
-        sockaddr_in to {};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(m_server->serverPort());
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to), 0);
-        const linger reset {1, 0};
-        QCOMPARE(::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
-        ::close(fd);
+        resetAndClose(fd);
 
         Peer next = listedPeer(); // taken after the reset one
         QVERIFY(next);
@@ -251,6 +266,38 @@ private slots:
         QCOMPARE(m_reports->list.at(0).ip, QStringLiteral("127.0.0.1"));
         QCOMPARE(m_reports->list.at(0).port, int(next->localPort()));
         QCOMPARE(m_server->clientCount(), 1);
+        settle();
+        QCOMPARE(clientObjects(), 1);
+#endif
+    }
+
+    // With one place (the GPS source), a board that reconnects right after
+    // its old connection reset gets the place: the departure waiting in the
+    // same round of events is handled before the arrival is judged.
+    void deadClientsPlaceGoesToTheNextArrival()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("needs a reset whose notice arrives with the next connection");
+#else
+        m_server->SetMaxConnection(1);
+        const int fd = rawConnect();
+        QVERIFY(fd >= 0);
+        QTRY_COMPARE(m_server->clientCount(), 1);
+        resetAndClose(fd);
+        Peer board = connectPeer();
+        QVERIFY(board->waitForConnected(3000));
+        QTRY_COMPARE(m_reports->kinds(), QStringLiteral("CDC"));
+        QCOMPARE(m_reports->list.at(2).port, int(board->localPort()));
+        board->write("$GPRMC");
+        QVERIFY(board->flush());
+        QTRY_COMPARE(m_reports->kinds(), QStringLiteral("CDCR"));
+        QCOMPARE(m_server->ReadAllData(m_reports->list.at(3).id), QByteArray("$GPRMC"));
+        QCOMPARE(board->state(), QAbstractSocket::ConnectedState);
+
+        // Still full for a live client: the next one is closed.
+        Peer late = connectPeer();
+        QTRY_COMPARE(late->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(m_reports->kinds(), QStringLiteral("CDCR"));
         settle();
         QCOMPARE(clientObjects(), 1);
 #endif
