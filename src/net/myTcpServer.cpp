@@ -6,6 +6,10 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace {
+const int kFullArrivalWaitMs = 100;
+}
+
 myTcpServer::myTcpServer(QObject *parent) : QTcpServer(parent)
 {
 }
@@ -22,10 +26,11 @@ void myTcpServer::incomingConnection(qintptr handle)
         return;
     }
     if (m_clientCount > 0 && m_clientCount + m_announcing >= m_maxConnection) {
-        // A listed client may have gone already, its departure waiting in
-        // the same round of events as this arrival (a board that reconnects
-        // at once): decide once that has been handled.
-        QTimer::singleShot(0, client, [this, client] {
+        // A listed client may have gone already, its departure not yet
+        // noticed (a board that reconnects at once after a reset; accepted
+        // in the same batch, its socket is not even watched yet): decide
+        // once the departures of the next moment have been handled.
+        QTimer::singleShot(kFullArrivalWaitMs, client, [this, client] {
             if (isListening())
                 admit(client);
             else
