@@ -13,7 +13,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QImageWriter>
 #include <QLabel>
 #include <QSerialPort>
 #include <QTextBlock>
@@ -187,9 +186,11 @@ void GpsTab::gps_send_snapshot(const PictureSettings &picture)
         reply = SnapshotReply::rgb565(shot);
     } else {
         const QString path = QStringLiteral("./save.jpg");
-        QImageWriter writer(path, "jpg");
-        if (!writer.write(shot))
-            qDebug() << "save.jpg:" << writer.errorString();
+        QString error;
+        if (!SnapshotReply::saveJpg(shot, path, &error)) {
+            qDebug() << "save.jpg:" << error;
+            return;
+        }
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             qDebug() << "open error";

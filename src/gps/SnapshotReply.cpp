@@ -1,5 +1,10 @@
 #include "SnapshotReply.h"
 
+#include "FileErrors.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
 #include <QPainter>
 #include <QtEndian>
 
@@ -47,6 +52,27 @@ QByteArray rgb565(const QImage &picture)
         }
     }
     return frame(quint32(data.size()), data);
+}
+
+bool saveJpg(const QImage &picture, const QString &path, QString *error)
+{
+    // Encoded in memory and then written: a writer on the file itself would
+    // report a disk that fills up as success (its last buffer is flushed
+    // without a look at the result) or as "Unknown error".
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    if (!writer.write(picture)) {
+        *error = writer.errorString();
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !FileErrors::writeAll(file, jpeg) || !file.flush()) {
+        *error = FileErrors::of(file);
+        return false;
+    }
+    return true;
 }
 
 QByteArray jpg(const QByteArray &jpegFile)

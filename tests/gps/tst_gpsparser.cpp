@@ -1,8 +1,12 @@
 // The GPS sentence parser without a window: degree texts, the buffer rules,
 // every sentence's steps, and the board's four sentences with their limits.
 #include "GpsParser.h"
+#include "FileErrors.h"
+#include "FileSizeLimit.h"
 #include "ReceivedFile.h"
+#include "SnapshotReply.h"
 
+#include <QBuffer>
 #include <QtTest>
 
 namespace {
@@ -466,6 +470,39 @@ private slots:
         done.seek(0);
         QCOMPARE(done.readAll(), QByteArray("\0\1\2", 3));
         QCOMPARE(QDir(folder + "/logs").entryList(QDir::Files), QStringList {"a.bin"});
+    }
+
+    // The map picture the board asked for is saved whole or reported: a file
+    // cut off by the disk (or an older map left there) must not be sent.
+    void jpegSavedWholeOrNotAtAll()
+    {
+        QImage map(200, 100, QImage::Format_RGB32);
+        quint32 seed = 7;
+        for (int y = 0; y < map.height(); ++y)
+            for (int x = 0; x < map.width(); ++x)
+                map.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("save.jpg");
+        QString error;
+        QVERIFY2(SnapshotReply::saveJpg(map, path, &error), qPrintable(error));
+        QFile whole(path);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QImage back = QImage::fromData(whole.readAll(), "jpg");
+        QCOMPARE(back.size(), map.size());
+
+        // Smaller than a file's write buffer (where a writer on the file
+        // itself reports success), bigger than what the disk takes.
+        const QImage small = map.copy(0, 0, 100, 80);
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && small.save(&buffer, "jpg"));
+        QVERIFY(encoded.size() > 1000 && encoded.size() < 16 * 1024);
+        FileSizeLimit full(1000);
+        if (!full.isActive())
+            QSKIP("no file size limit on this system");
+        error.clear();
+        QVERIFY(!SnapshotReply::saveJpg(small, path, &error));
+        QCOMPARE(error, FileErrors::text(QString::fromLocal8Bit(strerror(EFBIG))));
     }
 };
 
