@@ -29,13 +29,6 @@ bool encodePng(const QImage &image, QByteArray *png, QString *error)
     return true;
 }
 
-// Hands all of it to the system, so that a failure shows while the file is
-// open and can still be asked why.
-bool writeAll(QFileDevice &file, const QByteArray &bytes)
-{
-    return FileErrors::writeAll(file, bytes) && file.flush();
-}
-
 } // namespace
 
 namespace ImageFiles {
@@ -50,7 +43,7 @@ bool savePng(const QImage &image, const QString &path, QString *error)
         *error = FileErrors::of(file);
         return false;
     }
-    if (!writeAll(file, png)) {
+    if (!FileErrors::writeAndFlush(file, png)) {
         *error = FileErrors::of(file);
         file.cancelWriting();
         return false;
@@ -112,7 +105,7 @@ bool NumberedPngFolder::save(const QImage &image, QString *error)
         ++m_next;
     }
     ++m_next;
-    if (!writeAll(file, png)) {
+    if (!FileErrors::writeAndFlush(file, png)) {
         *error = FileErrors::of(file);
         // No partial picture is left behind. QFile::remove() would keep it:
         // closing fails once more on a full disk, and then it gives up.

@@ -34,4 +34,9 @@ bool writeAll(QIODevice &device, const QByteArray &bytes)
     return true;
 }
 
+bool writeAndFlush(QFileDevice &file, const QByteArray &bytes)
+{
+    return writeAll(file, bytes) && file.flush();
+}
+
 } // namespace FileErrors

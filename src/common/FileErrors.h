@@ -22,5 +22,8 @@ QString of(QFileDevice &file);
 // the system cuts short is not an error to Qt, so the rest is written again,
 // which fails with the system's reason for of() to tell.
 bool writeAll(QIODevice &device, const QByteArray &bytes);
+// writeAll() and then hands the bytes to the system, so that a failure shows
+// while the file is still open to be asked why.
+bool writeAndFlush(QFileDevice &file, const QByteArray &bytes);
 
 } // namespace FileErrors

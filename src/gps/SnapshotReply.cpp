@@ -68,7 +68,7 @@ bool saveJpg(const QImage &picture, const QString &path, QString *error)
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !FileErrors::writeAll(file, jpeg) || !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly) || !FileErrors::writeAndFlush(file, jpeg)) {
         *error = FileErrors::of(file);
         return false;
     }

@@ -5,7 +5,6 @@
 #include "CarScope.h"
 #include "CarTab.h"
 #include "DialogRecorder.h"
-#include "FileErrors.h"
 #include "FileSizeLimit.h"
 #include "FrameRecogniser.h"
 #include "ImageFiles.h"
@@ -1011,7 +1010,7 @@ private slots:
             QStringList({"all.csv", "kept.csv"}));
 
         // A disk that fills up in the middle: told why, nothing left behind.
-        const QString reason = FileErrors::text(QString::fromLocal8Bit(strerror(EFBIG)));
+        const QString reason = FileSizeLimit::reason();
         {
             FileSizeLimit full(64 * 1024);
             if (!full.isActive())
@@ -1282,7 +1281,7 @@ private slots:
         QTemporaryDir dir;
         NumberedPngFolder folder;
         QVERIFY(folder.setFolder(dir.path()));
-        const QString reason = FileErrors::text(QString::fromLocal8Bit(strerror(EFBIG)));
+        const QString reason = FileSizeLimit::reason();
 
         FileSizeLimit full(1000);
         if (!full.isActive())

@@ -7,7 +7,12 @@
 #include <csignal>
 #include <sys/resource.h>
 #endif
+#include "FileErrors.h"
+
+#include <QString>
 #include <QtGlobal>
+#include <cerrno>
+#include <cstring>
 
 class FileSizeLimit {
 public:
@@ -39,6 +44,12 @@ public:
     bool isActive() const
     {
         return m_active;
+    }
+
+    // The reason the program should give for a write refused this way.
+    static QString reason()
+    {
+        return FileErrors::text(QString::fromLocal8Bit(std::strerror(EFBIG)));
     }
 
 private:

@@ -1,7 +1,6 @@
 // The GPS sentence parser without a window: degree texts, the buffer rules,
 // every sentence's steps, and the board's four sentences with their limits.
 #include "GpsParser.h"
-#include "FileErrors.h"
 #include "FileSizeLimit.h"
 #include "ReceivedFile.h"
 #include "SnapshotReply.h"
@@ -502,7 +501,7 @@ private slots:
             QSKIP("no file size limit on this system");
         error.clear();
         QVERIFY(!SnapshotReply::saveJpg(small, path, &error));
-        QCOMPARE(error, FileErrors::text(QString::fromLocal8Bit(strerror(EFBIG))));
+        QCOMPARE(error, FileSizeLimit::reason());
     }
 };
 

@@ -2,7 +2,6 @@
 // the test holds the other, so every byte crosses a real pseudo-terminal.
 #include "Conversions.h"
 #include "DialogRecorder.h"
-#include "FileErrors.h"
 #include "FileSender.h"
 #include "FileSizeLimit.h"
 #include "PtyLine.h"
@@ -541,7 +540,7 @@ private slots:
         QVERIFY(!check("uart_file_ck")->isChecked());
         QCOMPARE(dialogs.requests.size(), 1);
         QCOMPARE(dialogs.requests.at(0).kind, Dialogs::Kind::Critical);
-        const QString reason = FileErrors::text(QString::fromLocal8Bit(strerror(EFBIG)));
+        const QString reason = FileSizeLimit::reason();
         QCOMPARE(dialogs.requests.at(0).text,
             u("写入文件失败，已停止接收到文件：%1（%2）")
                 .arg(reason, QDir::toNativeSeparators(path)));
