@@ -2,6 +2,7 @@
 #include "Language.h"
 #include "MainWindow.h"
 #include "Updater.h"
+#include "WebProfile.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -19,6 +20,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "marlune-assistant: %s\n", qPrintable(warning));
     if (!Language::install(&app, lang) && lang != QLatin1String("zh"))
         std::fprintf(stderr, "marlune-assistant: no translation for %s\n", qPrintable(lang));
+
+    // The window opens either way; the map and tutorial pages say the same.
+    const QString webBlocker = web_engine_blocker();
+    if (!webBlocker.isEmpty())
+        std::fprintf(stderr, "marlune-assistant: %s\n", webBlocker.toUtf8().constData());
 
 #ifdef MARLUNE_UPDATE_CHECK
     Updater updater(Updater::buildConfig());

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
+class QLabel;
 class QWebEngineProfile;
+class QWidget;
 
 // The browser profile of the program's web views (map, tutorial): off the
 // record, so cookies, the HTTP cache (map tiles included) and the rest stay
@@ -8,3 +13,17 @@ class QWebEngineProfile;
 // files, and the views write nothing to the user's home. Created on first
 // use, before the first page, and owned by the application.
 QWebEngineProfile *web_profile();
+
+// Why the web engine cannot start in this process, empty when it can.
+// Chromium ends the whole process, window and all, when it is started as root
+// with its sandbox on; the views ask first and show web_engine_notice()
+// instead.
+QString web_engine_blocker();
+// The rule itself: root, and no sign that the sandbox is off (the variable
+// QTWEBENGINE_DISABLE_SANDBOX set to anything, or --no-sandbox among the
+// Chromium flags or the program's arguments).
+QString web_engine_blocker(bool root, bool sandboxVariableSet, const QString &chromiumFlags,
+    const QStringList &arguments);
+
+// A plain text in place of a web view that cannot start.
+QLabel *web_engine_notice(const QString &reason, QWidget *parent);

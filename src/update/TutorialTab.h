@@ -4,12 +4,15 @@
 
 #include <QUrl>
 
+class TutorialView;
+
 namespace Ui {
 class TutorialTab;
 }
 
 // The tutorial tab: one page, shown in an embedded view; links open in the
-// desktop's browser.
+// desktop's browser. The view, and with it the web engine, is made when the
+// tab is first shown: most runs never look at it.
 class TutorialTab : public ToolTab {
     Q_OBJECT
 public:
@@ -20,9 +23,18 @@ public:
     explicit TutorialTab(const QUrl &page = tutorialPageUrl(), QWidget *parent = nullptr);
     ~TutorialTab() override;
 
-private slots:
-    void on_tutorial_webView_linkClicked(const QUrl &url);
+    // The view, made now if the tab has not been shown yet; null when the web
+    // engine cannot start here (a notice stands in its place).
+    TutorialView *view();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void on_tutorial_webView_linkClicked(const QUrl &url);
+
     Ui::TutorialTab *ui;
+    QUrl m_page;
+    TutorialView *m_view = nullptr;
+    bool m_made = false;
 };

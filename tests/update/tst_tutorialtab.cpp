@@ -1,5 +1,6 @@
 #include "TutorialTab.h"
 #include "TutorialView.h"
+#include "WebProfile.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -104,7 +105,9 @@ private slots:
         m_browser.urls.clear();
         const QUrl pageUrl = QUrl::fromLocalFile(m_dir.filePath("page.html"));
         TutorialTab tab(pageUrl);
+        tab.show();
         auto *view = tab.findChild<TutorialView *>("tutorial_webView");
+        QVERIFY(view);
         QSignalSpy loaded(view, &QWebEngineView::loadFinished);
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 60000);
         evaluate(view, "document.getElementById('form').submit()");
@@ -120,7 +123,11 @@ private slots:
         m_browser.urls.clear();
         TutorialTab tab;
         QCOMPARE(TutorialTab::tutorialPageUrl(), QUrl("qrc:/tutorial/index.html"));
+        // Nothing of the web engine until the page is looked at.
+        QVERIFY(!tab.findChild<TutorialView *>());
+        tab.show();
         auto *view = tab.findChild<TutorialView *>("tutorial_webView");
+        QVERIFY(view);
         QSignalSpy loaded(view, &QWebEngineView::loadFinished);
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 60000);
         QCOMPARE(loaded.at(0).at(0).toBool(), true);
@@ -131,6 +138,38 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_browser.urls.size(), 1, 20000);
         QCOMPARE(m_browser.urls.at(0).host(), QString("doc.qt.io"));
         QCOMPARE(view->url(), QUrl("qrc:/tutorial/index.html"));
+    }
+
+    // Chromium ends the process when it starts as root with its sandbox on:
+    // the views ask first.
+    void webEngineBlocker_data()
+    {
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<bool>("variable");
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("user") << false << false << QString() << QStringList() << false;
+        QTest::newRow("root") << true << false << QString() << QStringList() << true;
+        QTest::newRow("root, variable") << true << true << QString() << QStringList() << false;
+        QTest::newRow("root, flag") << true << false << QString("--foo --no-sandbox")
+                                    << QStringList() << false;
+        QTest::newRow("root, other flag") << true << false << QString("--no-sandboxes")
+                                          << QStringList() << true;
+        QTest::newRow("root, argument") << true << false << QString()
+                                        << QStringList{"marlune", "--no-sandbox"} << false;
+    }
+    void webEngineBlocker()
+    {
+        QFETCH(bool, root);
+        QFETCH(bool, variable);
+        QFETCH(QString, flags);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, blocked);
+        const QString reason = web_engine_blocker(root, variable, flags, arguments);
+        QCOMPARE(!reason.isEmpty(), blocked);
+        if (blocked)
+            QVERIFY(reason.contains("QTWEBENGINE_DISABLE_SANDBOX=1"));
     }
 };
 
