@@ -2,13 +2,31 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QSocketNotifier>
 
 #ifdef MARLUNE_HAVE_LIBUDEV
 #include <libudev.h>
 #endif
 
-PortWatcher::PortWatcher(QObject *parent) : QObject(parent)
+namespace {
+const QString kDevFolder = QStringLiteral("/dev");
+}
+
+PortWatcher::PortWatcher(QObject *parent) : QObject(parent), m_folders(new QFileSystemWatcher(this))
+{
+    connect(m_folders, &QFileSystemWatcher::directoryChanged, this, &PortWatcher::folderChanged);
+    watchExtraFolders(qEnvironmentVariable("MARLUNE_EXTRA_PORTS"));
+    watchUdev();
+#ifdef Q_OS_LINUX
+    // udev reports a device once its rules made the node usable; without
+    // udev the node itself is the first sign.
+    if (!isWatching())
+        m_folders->addPath(kDevFolder);
+#endif
+}
+
+void PortWatcher::watchUdev()
 {
 #ifdef MARLUNE_HAVE_LIBUDEV
     // Without a running udev daemon the monitor would stay silent forever.
@@ -51,13 +69,35 @@ void PortWatcher::readNotification()
     emit changed();
 }
 
+void PortWatcher::folderChanged(const QString &folder)
+{
+    if (folder == kDevFolder)
+        m_stale = true;
+    emit changed();
+}
+
+void PortWatcher::watchExtraFolders(const QString &list)
+{
+    const QStringList watched = m_folders->directories();
+    QStringList folders;
+    for (const QString &path : list.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!watched.contains(folder) && !folders.contains(folder) && QFileInfo(folder).isDir())
+            folders.append(folder);
+    }
+    if (!folders.isEmpty())
+        m_folders->addPaths(folders);
+}
+
 QList<PortInfo> PortWatcher::ports()
 {
+    const QString extra = qEnvironmentVariable("MARLUNE_EXTRA_PORTS");
+    watchExtraFolders(extra);
     if (!isWatching()) {
 #ifdef Q_OS_LINUX
         // Device nodes come and go in /dev, which then shows a new time:
         // an unchanged time spares the walk.
-        const QDateTime devTime = QFileInfo(QStringLiteral("/dev")).lastModified();
+        const QDateTime devTime = QFileInfo(kDevFolder).lastModified();
         if (devTime != m_devTime || !devTime.isValid()) {
             m_devTime = devTime;
             m_stale = true;
@@ -70,5 +110,5 @@ QList<PortInfo> PortWatcher::ports()
         m_system = PortEnumerator::systemPorts();
         m_stale = false;
     }
-    return m_system + PortEnumerator::extraPorts(qEnvironmentVariable("MARLUNE_EXTRA_PORTS"));
+    return m_system + PortEnumerator::extraPorts(extra);
 }

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSerialPort>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -260,6 +261,31 @@ private slots:
         peer.write("back again\n");
         QVERIFY(peer.waitForBytesWritten(1000));
         QTRY_VERIFY_WITH_TIMEOUT(shownText().endsWith(QLatin1String("back again\n")), 5000);
+        QVERIFY2(dialogs.requests().isEmpty(), qPrintable(dialogs.texts().join('|')));
+    }
+
+    // The port opens again as soon as its device is back, not at the next
+    // one-second scan: with every timer stopped but the terminal's timed
+    // send, the far end gets the timed bytes again, several times over.
+    void returnedDeviceReopensAtOnce()
+    {
+        DialogRecorder dialogs;
+        QVERIFY(selectPort(m_cable.endA()));
+        m_button->click();
+        QVERIFY(m_panel->isOpen());
+        stopAllTimers();
+        m_window->findChild<QSpinBox *>("uart_sendtime_ms")->setValue(10);
+        m_window->findChild<QPlainTextEdit *>("uart_sendEdit")->setPlainText("t");
+        check("uart_sendtimer_ck")->setChecked(true);
+
+        for (int pull = 0; pull < 3; ++pull) {
+            m_cable.stop();
+            QTRY_VERIFY_WITH_TIMEOUT(!m_panel->isOpen(), 3000);
+            QVERIFY(m_cable.start());
+            QSerialPort peer(m_cable.endB());
+            QVERIFY(peer.open(QIODevice::ReadWrite));
+            QVERIFY2(readPeer(peer, 1).startsWith('t'), "the port did not open again");
+        }
         QVERIFY2(dialogs.requests().isEmpty(), qPrintable(dialogs.texts().join('|')));
     }
 
