@@ -203,7 +203,9 @@ int RecordingReader::record(const char *body, int length, qint64 at, Record *out
             scale *= 10;
         us = stamp / scale;
     }
-    if (m_records > 0 || m_lastTimeUs > 0) {
+    if (captured == 0)
+        return 1; // nothing arrived: neither a read nor a time to keep
+    if (m_records > 0) {
         if (us < m_lastTimeUs) {
             fail(Problem::TimeBackwards, at);
             return -1;
@@ -214,8 +216,6 @@ int RecordingReader::record(const char *body, int length, qint64 at, Record *out
         }
     }
     m_lastTimeUs = us;
-    if (captured == 0)
-        return 1;
     out->timeUs = us;
     out->bytes = QByteArray(body + 20, int(captured));
     ++m_records;
