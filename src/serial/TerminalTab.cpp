@@ -24,8 +24,8 @@ TerminalTab::TerminalTab(QWidget *parent)
     , uart_cycleTimer(new QTimer(this))
 {
     ui->setupUi(this);
-    m_recvChoice = std::make_unique<ReceiveFileChoice>(
-        ui->uart_file_ck, ui->uart_fileEdit, uart_recvFile, [this](const QString &filter) { return chooseFile(filter); });
+    m_recvChoice = std::make_unique<ReceiveFileChoice>(ui->uart_file_ck, ui->uart_fileEdit,
+        uart_recvFile, [this](const QString &filter) { return chooseFile(filter); });
     SerialPanelWidgets w;
     w.portBox = ui->uart_portBox;
     w.baudRateBox = ui->uart_baudRateBox;
@@ -54,6 +54,9 @@ TerminalTab::TerminalTab(QWidget *parent)
     setSendControlsEnabled(m_panel->isOpen());
     connect(m_panel, &SerialPanel::openStateChanged, this, &TerminalTab::setSendControlsEnabled);
     connect(m_panel, &SerialPanel::readyRead, this, &TerminalTab::uart_read);
+    // Whatever closes the port drops what it still holds: that was never sent.
+    connect(m_panel->port(), &QIODevice::aboutToClose, this,
+        [this] { m_counters.portClosing(queuedBytes()); });
 
     QPalette palette = ui->uart_recvEdit->palette();
     palette.setColor(QPalette::All, QPalette::Base, Qt::black);
@@ -74,6 +77,8 @@ TerminalTab::TerminalTab(QWidget *parent)
 
 TerminalTab::~TerminalTab()
 {
+    // The port closes when the panel goes, after this tab's members.
+    disconnect(m_panel->port(), nullptr, this, nullptr);
     delete ui;
 }
 
@@ -87,11 +92,15 @@ void TerminalTab::setSendControlsEnabled(bool open)
     ui->uart_sendtimer_ck->setEnabled(open);
 }
 
+qint64 TerminalTab::queuedBytes() const
+{
+    const QSerialPort *port = m_panel->port();
+    return port->isOpen() ? port->bytesToWrite() : 0;
+}
+
 void TerminalTab::secondTick()
 {
-    QSerialPort *port = m_panel->port();
-    ui->uart_recvgroup->setTitle(
-        m_counters.nextStatisticsLine(port->isOpen() ? port->bytesToWrite() : 0));
+    ui->uart_recvgroup->setTitle(m_counters.nextStatisticsLine(queuedBytes()));
     if (!uart_recvFile.flush())
         m_recvChoice->writeFailed();
 }
@@ -120,7 +129,7 @@ void TerminalTab::on_uart_recv_cleanButton_clicked()
 
 void TerminalTab::on_uart_recv_cleannumButton_clicked()
 {
-    m_counters.clear();
+    m_counters.clear(queuedBytes());
 }
 
 void TerminalTab::on_uart_file_ck_stateChanged(int state)
@@ -132,9 +141,9 @@ void TerminalTab::on_uart_file_ck_stateChanged(int state)
 
 void TerminalTab::writeToPort(const QByteArray &bytes)
 {
-    // The count is what was handed over, whatever the port accepted.
-    m_panel->port()->write(bytes);
-    m_counters.tx += bytes.size();
+    const qint64 n = m_panel->port()->write(bytes);
+    if (n > 0)
+        m_counters.handed(n);
 }
 
 void TerminalTab::echo(const QByteArray &bytes)
@@ -175,13 +184,6 @@ bool TerminalTab::skipTick()
     return true;
 }
 
-void TerminalTab::dropQueuedOutput()
-{
-    // Stopping means stopping now, not after everything queued has gone out.
-    if (m_panel->isOpen())
-        m_panel->port()->clear(QSerialPort::Output);
-}
-
 void TerminalTab::uart_sendtimeout()
 {
     if (!skipTick())
@@ -198,8 +200,9 @@ void TerminalTab::on_uart_sendtimer_ck_stateChanged(int state)
     if (state == Qt::Checked) {
         uart_sendTimer->start(ui->uart_sendtime_ms->value());
     } else {
+        // Only the ticks stop: what was handed over, a file's rest
+        // included, still goes out.
         uart_sendTimer->stop();
-        dropQueuedOutput();
     }
 }
 
@@ -225,7 +228,6 @@ void TerminalTab::on_uart_sendButton_cycle_clicked()
         ui->uart_sendButton_cycle->setText(tr("停止"));
     } else {
         uart_cycleTimer->stop();
-        dropQueuedOutput();
         ui->uart_sendButton_cycle->setText(tr("循环发送"));
         for (const Row &r : m_rows)
             r.edit->setEnabled(true);

@@ -6,8 +6,8 @@
 #include "TrafficCounters.h"
 
 #include <QByteArray>
-#include <memory>
 #include <array>
+#include <memory>
 
 class FileSender;
 class QCheckBox;
@@ -33,7 +33,8 @@ public:
     ReceiveView *receiveView() const { return m_view; }
     FileSender *fileSender() const { return m_fileSender; }
     qint64 rxCount() const { return m_counters.rx; }
-    qint64 txCount() const { return m_counters.tx; }
+    // Bytes the port has written, not those it still holds.
+    qint64 txCount() const { return m_counters.sent(queuedBytes()); }
     // Timed and cyclic ticks skipped because the previous send was still queued.
     qint64 skippedTicks() const { return m_counters.skipped; }
 
@@ -81,7 +82,8 @@ private:
     // True (and counted) when a timer tick must not send because the port
     // has not yet taken everything sent before.
     bool skipTick();
-    void dropQueuedOutput();
+    // What the open port holds and has not written yet.
+    qint64 queuedBytes() const;
     void writeToPort(const QByteArray &bytes);
     // One send of typed text with the shared options (new line, echo);
     // false when nothing was sent (port closed, empty text).

@@ -301,7 +301,7 @@ private slots:
     {
         TrafficCounters c;
         c.rx = 100;
-        c.tx = 7;
+        c.handed(7);
         QCOMPARE(c.nextStatisticsLine(),
             QString::fromUtf8("接收区：共接收100字节，速度100字节/秒。共发送7字节。"));
         c.rx += 50;
@@ -311,19 +311,39 @@ private slots:
         QCOMPARE(c.nextStatisticsLine(),
             QString::fromUtf8(
                 "接收区：共接收5000000000字节，速度4999999850字节/秒。共发送7字节。"));
-        c.clear();
+        c.clear(0);
         c.rx = 3;
         QCOMPARE(c.nextStatisticsLine(),
             QString::fromUtf8("接收区：共接收3字节，速度3字节/秒。共发送0字节。"));
 
         // A busy line: what waits and how many timer sends were skipped.
         c.skipped = 12;
+        c.handed(1500);
         QCOMPARE(c.nextStatisticsLine(1000),
             QString::fromUtf8(
-                "接收区：共接收3字节，速度0字节/秒。共发送0字节。待发送1000字节，跳过12次。"));
-        c.clear();
+                "接收区：共接收3字节，速度0字节/秒。共发送500字节。待发送1000字节，跳过12次。"));
+        c.clear(0);
         QCOMPARE(c.nextStatisticsLine(0),
             QString::fromUtf8("接收区：共接收0字节，速度0字节/秒。共发送0字节。"));
+    }
+
+    // Sent is what left the port: what it still holds counts once written,
+    // and never when the port closes with it.
+    void sentCountsOnlyWhatLeft()
+    {
+        TrafficCounters c;
+        c.handed(1000);
+        QCOMPARE(c.sent(1000), qint64(0));
+        QCOMPARE(c.sent(400), qint64(600));
+        c.portClosing(400);
+        QCOMPARE(c.sent(0), qint64(600));
+        c.handed(50);
+        QCOMPARE(c.sent(50), qint64(600));
+        QCOMPARE(c.sent(0), qint64(650));
+        // Cleared while 30 bytes wait: they count once written.
+        c.clear(30);
+        QCOMPARE(c.sent(30), qint64(0));
+        QCOMPARE(c.sent(0), qint64(30));
     }
 };
 

@@ -686,8 +686,8 @@ private slots:
     // line even when a loaded machine fires the timer only now and then)
     // against a device that reads at the pace of 115200 baud (11520
     // bytes/s), or not at all. The port's queue stays within one send, the
-    // skipped ticks are counted and shown, and stopping stops the output at
-    // once.
+    // skipped ticks are counted and shown, and stopping ends the ticks
+    // without taking back what was already handed over.
     void timerFasterThanTheLine_data()
     {
         QTest::addColumn<bool>("cyclic");
@@ -743,20 +743,104 @@ private slots:
             cycle->click();
         else
             check("uart_sendtimer_ck")->setChecked(false);
-        const qint64 tx = m_tab->txCount();
-        QCOMPARE(port->bytesToWrite(), qint64(0));
-        // Whatever was still on its way is dropped: the device, now reading
-        // everything, gets at most what the pseudo-terminal's line discipline
-        // already held (its 4 KiB buffer: the cable itself, so to speak).
-        QTest::qWait(300);
-        const int late = m_line.read(1 << 20).size();
-        QVERIFY2(late <= 4096, qPrintable(QString::number(late)));
-        QCOMPARE(m_tab->txCount(), tx);
+        // No tick sends any more; what was handed over before still goes
+        // out, and the device, now reading everything, gets exactly what the
+        // title counts as sent.
+        for (QElapsedTimer quiet; !quiet.isValid() || quiet.elapsed() < 500;) {
+            QTest::qWait(20);
+            const int n = m_line.read(1 << 20).size();
+            if (!quiet.isValid() || n > 0)
+                quiet.start();
+            received += n;
+        }
         QVERIFY(m_tab->panel()->isOpen());
+        QCOMPARE(port->bytesToWrite(), qint64(0));
         m_tab->secondTick();
-        QVERIFY(w<QGroupBox>("uart_recvgroup")->title().contains(u("待发送0字节")));
+        const QString title = w<QGroupBox>("uart_recvgroup")->title();
+        qInfo("counted %lld, arrived %lld", m_tab->txCount(), received);
+        QVERIFY2(title.contains(u("共发送%1字节。待发送0字节").arg(received)), qPrintable(title));
         button("uart_recv_cleannumButton")->click();
         QCOMPARE(m_tab->skippedTicks(), qint64(0));
+    }
+
+    // A file sent whole into a device that reads at the pace of 115200 baud
+    // while a timed or cyclic send runs; the repeat is stopped, or the port
+    // closed, with most of the file still on its way. A stopped repeat costs
+    // the file nothing, and the title counts as sent exactly what reaches
+    // the device.
+    void sentCountIsWhatArrives_data()
+    {
+        QTest::addColumn<QString>("repeat"); // timed, cyclic
+        QTest::addColumn<bool>("closePort"); // else the repeat is stopped
+        QTest::newRow("timed send stopped") << "timed" << false;
+        QTest::newRow("cyclic send stopped") << "cyclic" << false;
+        QTest::newRow("port closed") << "timed" << true;
+    }
+    void sentCountIsWhatArrives()
+    {
+        QFETCH(QString, repeat);
+        QFETCH(bool, closePort);
+        const int pace = 11520;
+        QVERIFY(openTab(m_line.slavePath()));
+        m_line.read(1 << 20); // nothing left over from an earlier test
+        QByteArray file;
+        for (int i = 0; file.size() < 24 * 1024; ++i)
+            file += QByteArray::number(i) + ',';
+        const QString path = m_dir.filePath("long.txt");
+        QVERIFY(writeFile(path, file));
+        w<QLineEdit>("uart_sendfileEdit")->setText(path);
+
+        // The repeat sends R; while the file waits in the port its ticks pass.
+        QByteArray arrived;
+        const auto readAtPace = [&](int ms) {
+            QElapsedTimer clock;
+            clock.start();
+            const int start = arrived.size();
+            while (clock.elapsed() < ms) {
+                QTest::qWait(10);
+                arrived
+                    += m_line.read(int(pace * clock.elapsed() / 1000) - (arrived.size() - start));
+            }
+        };
+        if (repeat == "cyclic") {
+            w<QLineEdit>("uart_sendEdit1")->setText("R");
+            w<QSpinBox>("uart_cycletime_ms")->setValue(5);
+            button("uart_sendButton_cycle")->click();
+        } else {
+            w<QPlainTextEdit>("uart_sendEdit")->setPlainText("R");
+            w<QSpinBox>("uart_sendtime_ms")->setValue(5);
+            check("uart_sendtimer_ck")->setChecked(true);
+        }
+        readAtPace(200);
+        QVERIFY(arrived.contains('R'));
+        button("uart_sendfile")->click();
+        readAtPace(300);
+
+        if (closePort)
+            closeTab();
+        else if (repeat == "cyclic")
+            button("uart_sendButton_cycle")->click();
+        else
+            check("uart_sendtimer_ck")->setChecked(false);
+        // The device now reads everything, until nothing more comes.
+        for (QElapsedTimer quiet; !quiet.isValid() || quiet.elapsed() < 500;) {
+            QTest::qWait(20);
+            const QByteArray b = m_line.read(1 << 20);
+            if (!quiet.isValid() || !b.isEmpty())
+                quiet.start();
+            arrived += b;
+        }
+        qInfo("counted %lld, arrived %d", m_tab->txCount(), arrived.size());
+        if (closePort)
+            QVERIFY(file.startsWith(arrived.mid(arrived.indexOf(file.left(8)))));
+        else
+            QVERIFY2(arrived.contains(file),
+                qPrintable(QString("%1 of the file's %2 bytes arrived")
+                               .arg(arrived.size() - arrived.count('R'))
+                               .arg(file.size())));
+        m_tab->secondTick();
+        const QString title = w<QGroupBox>("uart_recvgroup")->title();
+        QVERIFY2(title.contains(u("共发送%1字节。").arg(arrived.size())), qPrintable(title));
     }
 
     // ---- multi-send and cycle ----------------------------------------------
@@ -814,7 +898,7 @@ private slots:
             QVERIFY(QMetaObject::invokeMethod(m_tab, "uart_cycletimeout"));
             if (row == 1 || row == 3)
                 expected += QByteArray::number(row);
-            QCOMPARE(m_tab->txCount(), qint64(expected.size()));
+            QTRY_COMPARE(m_tab->txCount(), qint64(expected.size()));
             for (int r = 1; r <= 10; ++r) {
                 const QByteArray name = "uart_sendEdit" + QByteArray::number(r);
                 QCOMPARE(w<QLineEdit>(name.constData())->isEnabled(), r != row);
