@@ -1814,6 +1814,115 @@ On error:<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>Recorder</name>
+    <message>
+        <source>录制文件已达到 %1 MiB 的上限</source>
+        <translation>The recording reached its limit of %1 MiB</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingReader</name>
+    <message>
+        <source>录制文件是空的</source>
+        <translation>The recording is empty</translation>
+    </message>
+    <message>
+        <source>这不是录制文件：文件开头不是 pcapng 文件头</source>
+        <translation>This is not a recording: the file does not start with a pcapng header</translation>
+    </message>
+    <message>
+        <source>录制文件在文件头中被截断</source>
+        <translation>The recording is cut off inside its header</translation>
+    </message>
+    <message>
+        <source>录制文件的格式版本不受支持</source>
+        <translation>The recording&apos;s format version is not supported</translation>
+    </message>
+    <message>
+        <source>录制文件里没有字节流：它的链路类型不是 USER0</source>
+        <translation>The recording holds no byte stream: its link type is not USER0</translation>
+    </message>
+    <message>
+        <source>文件在一条记录中间结束</source>
+        <translation>the file ends in the middle of a record</translation>
+    </message>
+    <message>
+        <source>块长度不合理</source>
+        <translation>a block length that cannot be</translation>
+    </message>
+    <message>
+        <source>块首尾的长度不一致</source>
+        <translation>a block&apos;s two length fields differ</translation>
+    </message>
+    <message>
+        <source>节头损坏</source>
+        <translation>a damaged section header</translation>
+    </message>
+    <message>
+        <source>接口块损坏</source>
+        <translation>a damaged interface block</translation>
+    </message>
+    <message>
+        <source>出现了不是字节流的接口</source>
+        <translation>an interface that is not a byte stream</translation>
+    </message>
+    <message>
+        <source>时间单位不受支持</source>
+        <translation>an unsupported time resolution</translation>
+    </message>
+    <message>
+        <source>记录所属的接口不存在</source>
+        <translation>a record of an interface that does not exist</translation>
+    </message>
+    <message>
+        <source>记录没有时间</source>
+        <translation>a record without a time</translation>
+    </message>
+    <message>
+        <source>记录长度不合理</source>
+        <translation>a record length that cannot be</translation>
+    </message>
+    <message>
+        <source>记录在录制时被截短</source>
+        <translation>a record that was cut short when recorded</translation>
+    </message>
+    <message>
+        <source>时间超出范围</source>
+        <translation>a time out of range</translation>
+    </message>
+    <message>
+        <source>时间倒退</source>
+        <translation>the time goes backwards</translation>
+    </message>
+    <message>
+        <source>时间跳变超过一天</source>
+        <translation>the time jumps by more than a day</translation>
+    </message>
+    <message>
+        <source>录制文件从字节 %1 起损坏（%2），之前没有可回放的记录</source>
+        <translation>The recording is damaged from byte %1 on (%2); there is nothing to replay before it</translation>
+    </message>
+    <message>
+        <source>录制文件从字节 %1 起损坏（%2），只回放之前的 %3 条记录</source>
+        <translation>The recording is damaged from byte %1 on (%2); only the %3 records before it are replayed</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayLink</name>
+    <message>
+        <source>回放 %1</source>
+        <translation>Replay %1</translation>
+    </message>
+    <message>
+        <source>无法打开录制文件：%1</source>
+        <translation>Cannot open the recording: %1</translation>
+    </message>
+    <message>
+        <source>回放时不发送数据</source>
+        <translation>Nothing is sent while replaying</translation>
+    </message>
+</context>
+<context>
     <name>ScopeExport</name>
     <message>
         <source>正在导出CSV……</source>
@@ -1826,6 +1935,13 @@ On error:<byte value="xd"/>
     <message>
         <source>导出CSV</source>
         <translation>Export CSV</translation>
+    </message>
+</context>
+<context>
+    <name>SerialLink</name>
+    <message>
+        <source>串口未打开</source>
+        <translation>The serial port is not open</translation>
     </message>
 </context>
 <context>
@@ -1873,6 +1989,36 @@ the port does not exist</translation>
     <message>
         <source>端口已卸载！</source>
         <translation>The port was removed!</translation>
+    </message>
+</context>
+<context>
+    <name>TcpConnectLink</name>
+    <message>
+        <source>连接超时</source>
+        <translation>The connection timed out</translation>
+    </message>
+    <message>
+        <source>服务器断开了连接</source>
+        <translation>The server closed the connection</translation>
+    </message>
+    <message>
+        <source>未连接到服务器</source>
+        <translation>Not connected to the server</translation>
+    </message>
+</context>
+<context>
+    <name>TcpListenLink</name>
+    <message>
+        <source>TCP服务器 :%1</source>
+        <translation>TCP server :%1</translation>
+    </message>
+    <message>
+        <source>对方断开了连接</source>
+        <translation>The board closed the connection</translation>
+    </message>
+    <message>
+        <source>没有连接的设备</source>
+        <translation>No board is connected</translation>
     </message>
 </context>
 <context>
@@ -2098,6 +2244,17 @@ the port does not exist</translation>
         <source>index.html</source>
         <extracomment>File name of the built-in tutorial page in this language (in src/update/tutorial)</extracomment>
         <translation>index.en.html</translation>
+    </message>
+</context>
+<context>
+    <name>UdpLink</name>
+    <message>
+        <source>UDP端口未打开</source>
+        <translation>The UDP port is not open</translation>
+    </message>
+    <message>
+        <source>还没有收到过数据报，不知道发给谁</source>
+        <translation>No datagram has come in yet, so there is nobody to send to</translation>
     </message>
 </context>
 </TS>

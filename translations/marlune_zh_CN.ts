@@ -1604,6 +1604,115 @@ OK<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>Recorder</name>
+    <message>
+        <source>录制文件已达到 %1 MiB 的上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecordingReader</name>
+    <message>
+        <source>录制文件是空的</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这不是录制文件：文件开头不是 pcapng 文件头</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录制文件在文件头中被截断</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录制文件的格式版本不受支持</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录制文件里没有字节流：它的链路类型不是 USER0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件在一条记录中间结束</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>块长度不合理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>块首尾的长度不一致</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节头损坏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接口块损坏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>出现了不是字节流的接口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间单位不受支持</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录所属的接口不存在</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录没有时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录长度不合理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录在录制时被截短</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间超出范围</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间倒退</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间跳变超过一天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录制文件从字节 %1 起损坏（%2），之前没有可回放的记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录制文件从字节 %1 起损坏（%2），只回放之前的 %3 条记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReplayLink</name>
+    <message>
+        <source>回放 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法打开录制文件：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回放时不发送数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ScopeExport</name>
     <message>
         <source>正在导出CSV……</source>
@@ -1615,6 +1724,13 @@ OK<byte value="xd"/>
     </message>
     <message>
         <source>导出CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SerialLink</name>
+    <message>
+        <source>串口未打开</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1658,6 +1774,36 @@ OK<byte value="xd"/>
     </message>
     <message>
         <source>端口已卸载！</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TcpConnectLink</name>
+    <message>
+        <source>连接超时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>服务器断开了连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未连接到服务器</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TcpListenLink</name>
+    <message>
+        <source>TCP服务器 :%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>对方断开了连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有连接的设备</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1880,6 +2026,17 @@ OK<byte value="xd"/>
     <message>
         <source>index.html</source>
         <extracomment>File name of the built-in tutorial page in this language (in src/update/tutorial)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UdpLink</name>
+    <message>
+        <source>UDP端口未打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>还没有收到过数据报，不知道发给谁</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
