@@ -4,9 +4,11 @@
 // UDP answers the last sender; a serial link follows its port's owner. Also
 // the tabs' link choice read from damaged INI files.
 #include "CarPatterns.h"
+#include "FrameRecogniser.h"
 #include "LinkChoice.h"
 #include "LinkRigs.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
@@ -75,6 +77,8 @@ class tst_links : public QObject {
 private slots:
     void streams_data();
     void streams();
+    void simulatorOverEachKind_data();
+    void simulatorOverEachKind();
     void tcpClientFindsRestartedServer();
     void tcpClientRefusesWritesWhileAway();
     void tcpServerTakesOneBoard();
@@ -153,6 +157,89 @@ void tst_links::streams()
     QCOMPARE(closed.count(), 1);
     QCOMPARE(rig->link()->write("x"), qint64(-1));
     QVERIFY(!rig->link()->writeError().isEmpty());
+}
+
+void tst_links::simulatorOverEachKind_data()
+{
+    QTest::addColumn<Link::Kind>("kind");
+    for (Link::Kind kind : kLiveKinds)
+        QTest::newRow(qPrintable(Link::kindKey(kind))) << kind;
+}
+
+// The board simulator's stream over each way it can send, through the link
+// and the car tab's recogniser: the same frames, in order, none lost.
+void tst_links::simulatorOverEachKind()
+{
+    QFETCH(Link::Kind, kind);
+    const int frames = 400;
+    CarPatternSettings settings;
+    settings.kind = CarPatternSettings::Camera; // 604-byte frames
+    const CarPatterns patterns(settings);
+    QStringList args {QStringLiteral("--mode"), QStringLiteral("camera"), QStringLiteral("--rate"),
+        QStringLiteral("2000"), QStringLiteral("--count"), QString::number(frames)};
+
+    PtyPair pty;
+    QSerialPort port;
+    std::unique_ptr<Link> link;
+    const quint16 p = [] {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return probe.serverPort();
+    }();
+    const QString target = QStringLiteral("127.0.0.1:%1").arg(p);
+    switch (kind) {
+    case Link::Kind::Serial:
+        QVERIFY(pty.start());
+        port.setPortName(pty.endA());
+        link = std::make_unique<SerialLink>(&port);
+        args << QStringLiteral("--port") << pty.endB();
+        break;
+    case Link::Kind::TcpClient: {
+        auto *l = new TcpConnectLink;
+        l->setTarget(QStringLiteral("127.0.0.1"), p);
+        link.reset(l);
+        args << QStringLiteral("--tcp-server") << QString::number(p);
+        break;
+    }
+    case Link::Kind::TcpServer: {
+        auto *l = new TcpListenLink;
+        l->setAddress(QHostAddress::LocalHost);
+        l->setPort(p);
+        link.reset(l);
+        args << QStringLiteral("--tcp-client") << target;
+        break;
+    }
+    default: {
+        auto *l = new UdpLink;
+        l->setAddress(QHostAddress::LocalHost);
+        l->setPort(p);
+        link.reset(l);
+        args << QStringLiteral("--udp") << target << QStringLiteral("--datagram")
+             << QStringLiteral("1400");
+        break;
+    }
+    }
+    FrameRecogniser r;
+    r.setPayloadLength(CarFrame::Image, CarFrame::imagePayloadLength(0, 80, 60));
+    QList<QByteArray> payloads;
+    connect(link.get(), &Link::received, [&](const QByteArray &b) {
+        r.feed(b);
+        FrameRecogniser::Frame f;
+        while (r.next(&f))
+            payloads << QByteArray(f.payload, f.length);
+    });
+    link->open();
+    QVERIFY(link->isActive());
+    QProcess sim;
+    sim.start(QStringLiteral(CARSIM_PATH), args);
+    QVERIFY(QTest::qWaitFor([&] { return sim.state() == QProcess::NotRunning; }, 20000));
+    QCOMPARE(sim.exitCode(), 0);
+    QVERIFY(sim.readAllStandardOutput().startsWith("frames 400 bytes 241600"));
+    QVERIFY(QTest::qWaitFor([&] { return payloads.size() >= frames; }, 5000));
+    QCOMPARE(payloads.size(), frames);
+    for (int i = 0; i < frames; ++i)
+        QVERIFY2(payloads.at(i) == patterns.payload(quint64(i)), qPrintable(QString::number(i)));
+    QCOMPARE(r.skippedBytes(), quint64(0));
 }
 
 void tst_links::tcpClientFindsRestartedServer()
