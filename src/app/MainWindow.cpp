@@ -85,6 +85,7 @@ void MainWindow::scanPorts()
 
 void MainWindow::soft_cfg_read()
 {
+    SoftCfg::removeStrayTemporaries(QStringLiteral("soft_cfg.bin"));
     const auto data = SoftCfg::readFile(QStringLiteral("soft_cfg.bin"));
     if (!data)
         qDebug() << tr("FileRead 打开文件失败");

@@ -1,8 +1,12 @@
 #include "SoftCfg.h"
 
 #include "Conversions.h"
+#include "FileErrors.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -146,6 +150,27 @@ bool SoftCfg::writeFile(const QString &path, const QByteArray &bytes)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(bytes);
+    // commit() misses a write the disk refused while flushing its buffer and
+    // would put an empty file in place of the old one.
+    if (!FileErrors::writeAndFlush(f, bytes)) {
+        f.cancelWriting();
+        return false;
+    }
     return f.commit();
+}
+
+void SoftCfg::removeStrayTemporaries(const QString &path)
+{
+    // QSaveFile writes beside the file, into path + ".XXXXXX", six letters
+    // or digits; a crash before the rename leaves that file behind.
+    const QFileInfo file(path);
+    const QDir dir = file.absoluteDir();
+    static const QRegularExpression stray(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    const QString prefix = file.fileName() + QLatin1Char('.');
+    const QStringList names
+        = dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        if (stray.match(name.mid(prefix.size())).hasMatch())
+            QFile::remove(dir.filePath(name));
+    }
 }

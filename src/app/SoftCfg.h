@@ -62,6 +62,10 @@ struct SoftCfg {
     // Reads the file whole; nothing when it cannot be opened.
     static std::optional<QByteArray> readFile(const QString &path);
     // Replaces the file in one step (a new file renamed over the old one), so
-    // a failure at any point leaves the previous file as it was.
+    // a failure at any point, a full disk included, leaves the previous file
+    // as it was and no new one.
     static bool writeFile(const QString &path, const QByteArray &bytes);
+    // Removes the new file a crash in the middle of writeFile() left beside
+    // the file.
+    static void removeStrayTemporaries(const QString &path);
 };

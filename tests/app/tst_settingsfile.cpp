@@ -1,4 +1,5 @@
 #include "CIPLineEdit.h"
+#include "FileSizeLimit.h"
 #include "MainWindow.h"
 #include "PtyLine.h"
 #include "SerialPanel.h"
@@ -302,6 +303,64 @@ private slots:
             stop();
             QVERIFY(SoftCfg::decode(readFile(file())));
         }
+    }
+
+    // The disk refuses the write at exit (full): the file of the previous
+    // run stays as it was, a first run leaves no file, and no temporary
+    // file is left behind either way.
+    void fullDiskKeepsThePreviousFile_data()
+    {
+        QTest::addColumn<bool>("previous");
+        QTest::newRow("previous file") << true;
+        QTest::newRow("first run") << false;
+    }
+    void fullDiskKeepsThePreviousFile()
+    {
+        QFETCH(bool, previous);
+        SoftCfg cfg;
+        cfg.currentTab = 4;
+        if (previous)
+            writeFile(file(), cfg.encode());
+        const QByteArray before = readFile(file());
+        start();
+        tabs()->setCurrentIndex(2);
+        {
+            FileSizeLimit full(0);
+            QVERIFY(full.isActive());
+            stop();
+        }
+        QCOMPARE(QFileInfo::exists(file()), previous);
+        QCOMPARE(readFile(file()), before);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+            previous ? QStringList {"soft_cfg.bin"} : QStringList());
+
+        // With room again, the next exit writes.
+        start();
+        QCOMPARE(tabs()->currentIndex(), previous ? 4 : 1);
+        tabs()->setCurrentIndex(2);
+        stop();
+        QCOMPARE(SoftCfg::decode(readFile(file()))->currentTab, quint8(2));
+    }
+
+    // A crash in the middle of an earlier save left its temporary file; the
+    // next start removes it and nothing else.
+    void strayTemporaryFileIsRemoved()
+    {
+        SoftCfg cfg;
+        cfg.currentTab = 3;
+        writeFile(file(), cfg.encode());
+        const QStringList stray {"soft_cfg.bin.Ab3xYz", "soft_cfg.bin.000000"};
+        const QStringList others {
+            "soft_cfg.bin.bak", "soft_cfg.bin.Ab3xYz7", "soft_cfg.bin.Ab-xYz", "other.bin.Ab3xYz"};
+        for (const QString &name : stray + others)
+            writeFile(m_dir->filePath(name), QByteArray(100, 'x'));
+        start();
+        QCOMPARE(tabs()->currentIndex(), 3);
+        QStringList left = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+        QStringList expected = others + QStringList {"soft_cfg.bin"};
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
     }
 
     void eachWorkingDirectoryHasItsOwnFile()
