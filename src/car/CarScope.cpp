@@ -73,8 +73,8 @@ void CarScope::setupPlot()
     p->enableAxis(QwtPlot::yLeft, false);
     p->enableAxis(QwtPlot::yRight, true);
     p->setAxisScale(QwtPlot::xBottom, 0, 300);
-    p->setAxisScale(QwtPlot::yRight, 0, 1000);
-    p->setAxisScale(QwtPlot::yLeft, 0, 1000);
+    p->setAxisScale(QwtPlot::yRight, InitialYLower, InitialYUpper);
+    p->setAxisScale(QwtPlot::yLeft, InitialYLower, InitialYUpper);
     p->setAutoReplot(true);
 
     // White from edge to edge. A plain brush: the same pixels as a
@@ -152,6 +152,8 @@ void CarScope::handleFrame(const char *payload)
     ScopeSamples::decode(payload, m_sampleType, m_channelCount, values);
     m_store.append(values, m_channelCount);
     m_dirty = true;
+    if (m_fitPending && m_runSamples++ == 0)
+        m_runStart.start();
 }
 
 bool CarScope::onScreen() const
@@ -194,6 +196,8 @@ void CarScope::flush(bool autoTrack, bool force)
     if (autoTrack)
         trackNewest();
     updateCurveData(m_channelCount);
+    if (m_fitPending)
+        fitFirstSamples();
     // Without tracking, new samples outside the visible range (the view
     // parked on older ones) leave the picture as it is.
     if (!autoTrack && m_shown == m_painted) {

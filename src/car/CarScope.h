@@ -86,6 +86,16 @@ public:
     // Both y axes fitted to the shown channels' samples in the view.
     void fitYToView();
 
+    // A run begins (the port opened). Once its first samples are in, a y
+    // range still at the start-up 0 to 1000 that leaves some of them
+    // off-screen is fitted to them, once; a board whose values lie inside it,
+    // or a range the user has set, stays as it is.
+    void startRun();
+    static constexpr double InitialYLower = 0;
+    static constexpr double InitialYUpper = 1000;
+    static constexpr quint64 FitAfterSamples = 100;
+    static constexpr int FitAfterMs = 1000;
+
     // Names of the channels as the tab shows them, for the readout and the
     // export headers.
     void setChannelNames(const QStringList &names);
@@ -109,6 +119,9 @@ private:
     void replot();
     void setupTools();
     void followStoreWhilePaused();
+    // Lowest and highest shown sample in the view; false when none is shown.
+    bool shownExtremes(double *lower, double *upper) const;
+    void fitFirstSamples();
 
     QwtPlot *m_plot;
     SampleStore m_store;
@@ -136,6 +149,9 @@ private:
     quint64 m_replots = 0;
     bool m_paused = false;
     double m_pausedLast = -1; // the newest sample number the paused view shows
+    bool m_fitPending = false;
+    quint64 m_runSamples = 0;
+    QElapsedTimer m_runStart; // from the run's first sample
     QStringList m_names;
     QwtPlotPicker *m_picker = nullptr;
 };

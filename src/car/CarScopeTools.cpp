@@ -260,26 +260,51 @@ CarScope::Span CarScope::viewSpan() const
     return span;
 }
 
-void CarScope::fitYToView()
+bool CarScope::shownExtremes(double *lower, double *upper) const
 {
     const Span span = viewSpan();
-    double lo = 0, hi = 0;
     bool any = false;
     for (int ch = 0; ch < SampleStore::Channels; ++ch) {
         if (!isChannelShown(ch) || span.count == 0)
             continue;
         const double *y = m_store.yData(ch) + span.first;
         const auto mm = std::minmax_element(y, y + span.count);
-        lo = any ? std::min(lo, *mm.first) : *mm.first;
-        hi = any ? std::max(hi, *mm.second) : *mm.second;
+        *lower = any ? std::min(*lower, *mm.first) : *mm.first;
+        *upper = any ? std::max(*upper, *mm.second) : *mm.second;
         any = true;
     }
-    if (!any)
+    return any;
+}
+
+void CarScope::fitYToView()
+{
+    double lo = 0, hi = 0;
+    if (!shownExtremes(&lo, &hi))
         return;
     // A little room above and below, so the extremes do not run along the
     // frame; a flat line gets a range of 2 around it.
     const double margin = hi > lo ? (hi - lo) * 0.05 : 1.0;
     setYRange(lo - margin, hi + margin);
+}
+
+void CarScope::startRun()
+{
+    m_fitPending = true;
+    m_runSamples = 0;
+}
+
+void CarScope::fitFirstSamples()
+{
+    if (m_runSamples < FitAfterSamples
+        && !(m_runSamples > 0 && m_runStart.elapsed() >= FitAfterMs))
+        return;
+    m_fitPending = false;
+    const QwtScaleDiv &div = m_plot->axisScaleDiv(QwtPlot::yRight);
+    if (div.lowerBound() != InitialYLower || div.upperBound() != InitialYUpper)
+        return;
+    double lo = 0, hi = 0;
+    if (shownExtremes(&lo, &hi) && (lo < InitialYLower || hi > InitialYUpper))
+        fitYToView();
 }
 
 QStringList CarScope::readoutAt(double x) const

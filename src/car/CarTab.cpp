@@ -8,6 +8,7 @@
 #include "ui_CarTab.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -76,6 +77,9 @@ CarTab::CarTab(QWidget *parent) : ToolTab(parent), ui(new Ui::CarTab)
     connect(m_panel, &SerialPanel::openStateChanged, this, &CarTab::car_set_controls);
     connect(m_panel, &SerialPanel::closed, this, &CarTab::portClosed);
 
+    for (QWidget *page : {static_cast<QWidget *>(this), ui->tab_16, ui->tab_19, ui->tab_20})
+        page->installEventFilter(this);
+
     ui->car_imgBox->clear();
     ui->car_imgBox->addItems({tr("二值化图像"), tr("灰度图像"), tr("彩色图像")});
 
@@ -134,6 +138,7 @@ void CarTab::portOpened()
     if (samplesLen >= 0)
         m_frames.setPayloadLength(CarFrame::Samples, samplesLen);
     m_scope->setFrameFormat(s.waveType, s.waveNum);
+    m_scope->startRun();
 
     s.imgW = ui->car_img_w->value();
     s.imgH = ui->car_img_h->value();
@@ -510,4 +515,32 @@ void CarTab::on_car_x_zoomin_clicked()
 void CarTab::on_car_x_zoomout_clicked()
 {
     m_scope->zoomX(2);
+}
+
+bool CarTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize
+        && (watched == this || watched == ui->tab_16 || watched == ui->tab_19
+            || watched == ui->tab_20))
+        fitToPages();
+    return ToolTab::eventFilter(watched, event);
+}
+
+void CarTab::fitToPages()
+{
+    // The form is drawn for a page 591 pixels high and sub-pages of 555;
+    // where tab bars are taller, the page widget, the camera and CCD columns
+    // and the plot end a little above their page's bottom edge instead of
+    // running past it.
+    struct Fit {
+        QWidget *widget;
+        int drawnHeight;
+        int gap;
+    };
+    const Fit fits[] = {{ui->tabWidget, 581, 0}, {ui->car_img_column, 541, PageBottomGap},
+        {ui->car_ccd_column, 551, PageBottomGap}, {ui->car_scope, 473, PageBottomGap}};
+    for (const Fit &f : fits) {
+        const int room = f.widget->parentWidget()->height() - f.widget->y() - f.gap;
+        f.widget->resize(f.widget->width(), std::max(0, std::min(f.drawnHeight, room)));
+    }
 }

@@ -58,6 +58,12 @@ public:
     bool isExporting() const;
     // The interval at which the frame and garbage counts are shown.
     static constexpr int StatsIntervalMs = 500;
+    // Room left under the camera and CCD columns and the plot when their
+    // page is too short for their drawn height.
+    static constexpr int PageBottomGap = 4;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public slots:
     // The 10 ms read tick while the port is open.
@@ -96,6 +102,7 @@ private slots:
     void on_car_img_save_dir_clicked();
 
 private:
+    void fitToPages();
     // Values taken from the controls when the port opens.
     struct LinkSettings {
         int waveType = 0;

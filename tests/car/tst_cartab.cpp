@@ -1066,6 +1066,49 @@ private slots:
         }
     }
 
+    // The first samples of a run that the start-up range 0 to 1000 leaves
+    // off-screen get the y range fitted to them, once; samples inside it, or
+    // a range the user set, stay as they are.
+    void firstSamplesFitOnce_data()
+    {
+        QTest::addColumn<bool>("positive");
+        QTest::addColumn<bool>("userRange");
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::newRow("swinging around 0") << false << false << -110.0 << 110.0;
+        QTest::newRow("inside the range") << true << false << 0.0 << 1000.0;
+        QTest::newRow("range set by the user") << false << true << 0.0 << 500.0;
+    }
+    void firstSamplesFitOnce()
+    {
+        QFETCH(bool, positive);
+        QFETCH(bool, userRange);
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        w<QSpinBox>("car_ware_num")->setValue(1); // int8_t, the start-up type
+        if (userRange)
+            QTest::mouseClick(w<QPushButton>("car_y_zoomin"), Qt::LeftButton);
+        QVERIFY(open());
+        auto *plot = w<QwtPlot>("car_scope");
+        QByteArray stream;
+        for (int i = 0; i < 200; ++i) { // -100 ... 100 and back, twice (or 0 ... 100)
+            const int v = i % 100 < 50 ? 4 * (i % 50) - 100 : 100 - 4 * (i % 50);
+            stream += frame(3, QByteArray(1, char(positive ? (v + 100) / 2 : v)));
+        }
+        boardWrites(stream);
+        QTRY_COMPARE(store().size(), quint64(200));
+        QTRY_COMPARE(plot->axisScaleDiv(QwtPlot::yRight).lowerBound(), lower);
+        QCOMPARE(plot->axisScaleDiv(QwtPlot::yRight).upperBound(), upper);
+        QCOMPARE(plot->axisScaleDiv(QwtPlot::yLeft).upperBound(), upper);
+        // Once: the user's zoom afterwards holds while more samples come.
+        QTest::mouseClick(w<QPushButton>("car_y_zoomout"), Qt::LeftButton);
+        const double zoomed = plot->axisScaleDiv(QwtPlot::yRight).upperBound();
+        boardWrites(stream);
+        QTRY_COMPARE(store().size(), quint64(400));
+        QTest::qWait(100);
+        QCOMPARE(plot->axisScaleDiv(QwtPlot::yRight).upperBound(), zoomed);
+    }
+
     // Frames and garbage bytes counted from the opening: a known stream from
     // the test, then the simulator's boot text after a reopening.
     void frameAndGarbageCounts()
