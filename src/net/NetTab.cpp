@@ -56,11 +56,6 @@ void NetTab::tcp_server_init()
     connect(tcpServer, &myTcpServer::ClientReadData, this, &NetTab::ReadClientData);
 
     ui->cboxClient->addItem(tr("广播"), 0);
-    connect(ui->cboxClient, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        [this](int index) {
-            if (index >= 0)
-                m_departedTarget.clear();
-        });
 }
 
 void NetTab::on_tcp_server_link_clicked()
@@ -107,12 +102,15 @@ void NetTab::ClientDisConnect(int /*clientID*/, QString IP, int Port)
     const int index = ui->cboxClient->findText(tr("%1:%2").arg(IP, QString::number(Port)));
     if (index <= 0)
         return;
-    // The selector must not move to another client by itself: the next send
-    // would go to someone the user did not choose.
+    // Left to itself the selector would move to a neighbouring client; it
+    // goes back to broadcast instead, and says so, so that the next send
+    // goes where the user can see.
     if (index == ui->cboxClient->currentIndex()) {
-        const QString departed = ui->cboxClient->currentText();
-        ui->cboxClient->setCurrentIndex(-1);
-        m_departedTarget = departed;
+        ui->cboxClient->setCurrentIndex(0);
+        MessageLog::append(ui->txtDataServer,
+            tr("<font color=\"SteelBlue \">[%1] 已下线,发送对象改为广播</font>")
+                .arg(ui->cboxClient->itemText(index).toHtmlEscaped()),
+            Scroll::After);
     }
     ui->cboxClient->removeItem(index);
 }
@@ -135,13 +133,6 @@ void NetTab::on_tcp_server_send_clicked()
     const QString text = ui->tcp_server_textEdit->toPlainText();
     if (text.isEmpty())
         return;
-    if (ui->cboxClient->currentIndex() < 0) {
-        MessageLog::append(ui->txtDataServer,
-            tr("<font color=\"SteelBlue \">[%1] 已下线,数据未发送</font>")
-                .arg(m_departedTarget.toHtmlEscaped()),
-            Scroll::After);
-        return;
-    }
     const int clientID = ui->cboxClient->currentData().toInt();
     const QByteArray data = send_bytes(text, ui->ckHexSendServer->isChecked());
 

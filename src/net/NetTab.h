@@ -87,8 +87,6 @@ private:
     const QString m_startAddress;
     myTcpServer *tcpServer;
     TcpClientLink *tcpClient;
-    // The chosen client that has left, while the selector shows no choice.
-    QString m_departedTarget;
     QUdpSocket *udpSocket;
     QTimer *m_udpViewWindow;
     int m_udpShownInWindow = 0;

@@ -5,6 +5,7 @@
 #include "AddressFit.h"
 #include "CIPLineEdit.h"
 #include "DialogRecorder.h"
+#include "Language.h"
 #include "LoopbackPeers.h"
 #include "MessageLog.h"
 #include "NetTab.h"
@@ -15,10 +16,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QNetworkDatagram>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -27,6 +30,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 #include <QUdpSocket>
 #include <QtTest>
 #include <atomic>
@@ -214,6 +218,24 @@ private slots:
             QVERIFY(w<QTextEdit>(area)->isReadOnly());
     }
 
+    // In English the box under the port is labelled as a limit, not as a
+    // number of clients (that it fits, the window's forms test checks).
+    void englishLabels()
+    {
+        QList<QTranslator *> installed;
+        const auto removeTranslators = qScopeGuard([&] {
+            for (QTranslator *t : qAsConst(installed)) {
+                QCoreApplication::removeTranslator(t);
+                delete t;
+            }
+        });
+        QVERIFY(Language::install(qApp, QStringLiteral("en"), &installed));
+        NetTab tab;
+        auto *label = tab.findChild<QLabel *>(QStringLiteral("label_57"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("Max clients:"));
+    }
+
     // ------------------------------------------------------------ server
 
     void serverListenAndStop()
@@ -396,9 +418,9 @@ private slots:
         QCOMPARE(lastLine("txtDataServer"), QStringLiteral("下线通知:[%1] %2").arg(who, kTime));
     }
 
-    // The chosen client leaves before the user presses send: nobody else
-    // gets the bytes, the selector does not pick someone else, and the log
-    // says where the data did not go.
+    // The chosen client leaves before the user presses send: the selector
+    // goes back to "广播" where the user sees it, the log says so, and sends
+    // reach the clients still online, also after a stop and a new listen.
     void serverChosenClientLeftBeforeSend()
     {
         const quint16 port = listen();
@@ -411,25 +433,38 @@ private slots:
         selector->setCurrentIndex(selector->findText(bText));
         b->disconnectFromHost();
         QTRY_COMPARE(selector->count(), 3);
-        QCOMPARE(selector->currentText(), QString());
+        QCOMPARE(selector->currentText(), QStringLiteral("广播"));
+        const QStringList l = lines("txtDataServer");
+        QCOMPARE(l.mid(l.size() - 2),
+            (QStringList {QStringLiteral("下线通知:[%1] %2").arg(bText, kTime),
+                QStringLiteral("[%1] 已下线,发送对象改为广播").arg(bText)}));
 
-        w<QPlainTextEdit>("tcp_server_textEdit")->setPlainText(QStringLiteral("for b only"));
-        button("tcp_server_send")->click();
-        QCOMPARE(lastLine("txtDataServer"), QStringLiteral("[%1] 已下线,数据未发送").arg(bText));
-        // A marker broadcast afterwards is the first thing a and c receive.
-        selector->setCurrentIndex(0);
-        w<QPlainTextEdit>("tcp_server_textEdit")->setPlainText(QStringLiteral("all"));
-        button("tcp_server_send")->click();
+        const auto send = [&](const char *text) {
+            w<QPlainTextEdit>("tcp_server_textEdit")->setPlainText(QString::fromLatin1(text));
+            button("tcp_server_send")->click();
+        };
+        send("all");
         QCOMPARE(receive(*a, 3), QByteArray("all"));
         QCOMPARE(receive(*c, 3), QByteArray("all"));
 
-        // A client chosen afresh gets what is sent to it.
+        // A client chosen afresh gets what is sent to it, and nobody else.
         selector->setCurrentIndex(selector->findText(peerText(*c)));
-        w<QPlainTextEdit>("tcp_server_textEdit")->setPlainText(QStringLiteral("to c"));
-        button("tcp_server_send")->click();
+        send("to c");
         QCOMPARE(receive(*c, 4), QByteArray("to c"));
         QTest::qWait(50);
         QCOMPARE(a->readAll(), QByteArray());
+
+        // Stopping takes every client, the chosen one too; after a new
+        // listen, the next client gets what is sent.
+        button("tcp_server_link")->click();
+        QCOMPARE(selector->currentText(), QStringLiteral("广播"));
+        button("tcp_server_link")->click();
+        QCOMPARE(button("tcp_server_link")->text(), QStringLiteral("停止"));
+        auto d = serverPeer(port);
+        QVERIFY(d);
+        send("to d");
+        QCOMPARE(receive(*d, 4), QByteArray("to d"));
+        QVERIFY(!lines("txtDataServer").join('|').contains(QStringLiteral("未发送")));
     }
 
     // ------------------------------------------------------------ client
