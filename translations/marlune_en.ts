@@ -924,6 +924,26 @@
         <source>存储为本机号码，是在查询本机号码时没识别到号码时使用。请确保你配置的号码%1与本机号码一致。是否继续？</source>
         <translation>Storing the own number is for SIM cards whose own number query returns none. Make sure that %1 is this SIM card&apos;s number. Continue?</translation>
     </message>
+    <message>
+        <source>未发送：已有 %1 项在排队等待模块</source>
+        <translation>Not sent: %1 sends are already waiting for the modem</translation>
+    </message>
+    <message>
+        <source>未发送：模块回答 %1，没有给出 &quot;&gt; &quot; 提示</source>
+        <translation>Not sent: the modem answered %1 instead of the &quot;&gt; &quot; prompt</translation>
+    </message>
+    <message>
+        <source>未发送：%1 秒内没有等到模块的 &quot;&gt; &quot; 提示，已发 Esc 取消</source>
+        <translation>Not sent: no &quot;&gt; &quot; prompt from the modem within %1 s; Esc sent to cancel it</translation>
+    </message>
+    <message>
+        <source>%1 秒内没有等到模块的发送结果</source>
+        <translation>No result from the modem within %1 s</translation>
+    </message>
+    <message>
+        <source>发送内容不是十六进制数：请输入成对的十六进制数字（0-9、A-F），可用空格分隔。</source>
+        <translation>The data is not hex: type pairs of hex digits (0-9, A-F), blanks between them allowed.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

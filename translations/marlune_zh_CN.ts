@@ -924,6 +924,26 @@
         <source>存储为本机号码，是在查询本机号码时没识别到号码时使用。请确保你配置的号码%1与本机号码一致。是否继续？</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>未发送：已有 %1 项在排队等待模块</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未发送：模块回答 %1，没有给出 &quot;&gt; &quot; 提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未发送：%1 秒内没有等到模块的 &quot;&gt; &quot; 提示，已发 Esc 取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 秒内没有等到模块的发送结果</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送内容不是十六进制数：请输入成对的十六进制数字（0-9、A-F），可用空格分隔。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

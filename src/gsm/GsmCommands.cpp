@@ -9,6 +9,7 @@ namespace GsmCommands {
 namespace {
 
 const char kCtrlZ = '\x1A';
+const char kEsc = '\x1B';
 
 QByteArray transportName(Transport transport)
 {
@@ -19,13 +20,44 @@ QVector<Step> withPauses(const QList<QByteArray> &writes)
 {
     QVector<Step> steps;
     for (const QByteArray &bytes : writes)
-        steps.append({bytes, kPauseMs});
+        steps.append({bytes, After::Pause, kPauseMs});
     if (!steps.isEmpty())
-        steps.last().pauseAfterMs = 0;
+        steps.last() = {steps.last().bytes};
     return steps;
 }
 
+// The last command opens the prompt; the text goes after it.
+QVector<Step> promptFor(QVector<Step> commands, const QVector<Step> &text)
+{
+    commands.last().after = After::Prompt;
+    commands.last().ms = ModemCommandQueue::kPromptWindowMs;
+    return commands + text;
+}
+
+// Message text or link data: no result of its own.
+Step data(const QByteArray &bytes, After after, int ms)
+{
+    return {bytes, after, ms, false};
+}
+
+bool isHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
 } // namespace
+
+QString phoneNumber(const QString &typed)
+{
+    QString out;
+    for (const QChar c : typed) {
+        if (!c.isSpace() && c != QLatin1Char('-'))
+            out += c;
+    }
+    return out;
+}
 
 QByteArray dial(const QString &number)
 {
@@ -72,23 +104,25 @@ QByteArray ucs2Hex(const QString &text)
 
 QVector<Step> sendSms(const QString &number, const QString &text)
 {
+    const int result = ModemCommandQueue::kResultWindowMs;
     if (smsCoding(text) == SmsCoding::Gsm) {
-        return withPauses({
-            QByteArrayLiteral("AT+CSCS=\"GSM\"\r"),
-            QByteArrayLiteral("AT+CMGF=1\r"),
-            QByteArrayLiteral("AT+CSMP=17,167,0,0\r"),
-            "AT+CMGS=\"" + text_to_bytes(number) + "\"\r",
-            text_to_bytes(text) + kCtrlZ,
-        });
+        return promptFor(withPauses({
+                             QByteArrayLiteral("AT+CSCS=\"GSM\"\r"),
+                             QByteArrayLiteral("AT+CMGF=1\r"),
+                             QByteArrayLiteral("AT+CSMP=17,167,0,0\r"),
+                             "AT+CMGS=\"" + text_to_bytes(number) + "\"\r",
+                         }),
+            {data(text_to_bytes(text) + kCtrlZ, After::Result, result)});
     }
-    return withPauses({
-        QByteArrayLiteral("AT+CSCS=\"UCS2\"\r"),
-        QByteArrayLiteral("AT+CMGF=1\r"),
-        QByteArrayLiteral("AT+CSMP=17,167,0,8\r"),
-        "AT+CMGS=\"" + ucs2Hex(number) + "\"\r",
-        ucs2Hex(text) + '\r',
-        QByteArray(1, kCtrlZ),
-    });
+    // The modem opens a new prompt after the CR; the Ctrl-Z goes there.
+    return promptFor(withPauses({
+                         QByteArrayLiteral("AT+CSCS=\"UCS2\"\r"),
+                         QByteArrayLiteral("AT+CMGF=1\r"),
+                         QByteArrayLiteral("AT+CSMP=17,167,0,8\r"),
+                         "AT+CMGS=\"" + ucs2Hex(number) + "\"\r",
+                     }),
+        {data(ucs2Hex(text) + '\r', After::Pause, kPauseMs),
+            data(QByteArray(1, kCtrlZ), After::Result, result)});
 }
 
 QVector<Step> gprsInit()
@@ -132,20 +166,42 @@ QByteArray startSend()
     return QByteArrayLiteral("AT+CIPSEND\r");
 }
 
-QByteArray sendPayload(const QString &text, bool newLine, bool hex)
+std::optional<QByteArray> hexBytes(const QString &text)
 {
+    QByteArray out;
+    out.reserve(text.size() / 2);
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isSpace())
+            continue;
+        if (i + 1 >= text.size() || !isHexDigit(text.at(i)) || !isHexDigit(text.at(i + 1)))
+            return std::nullopt;
+        out.append(char(QString(text.mid(i, 2)).toInt(nullptr, 16)));
+        ++i;
+    }
+    return out;
+}
+
+std::optional<QByteArray> gprsPayload(const QString &text, bool newLine, bool hex)
+{
+    if (hex)
+        return hexBytes(text);
     QString full = text;
     if (newLine)
         full += QLatin1String("\r\n");
-    QByteArray payload;
-    if (hex) {
-        payload = hex_to_bytes(full);
-    } else {
-        full.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        full.replace(QLatin1String("\r\r"), QLatin1String("\r"));
-        payload = text_to_bytes(full);
+    full.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    full.replace(QLatin1String("\r\r"), QLatin1String("\r"));
+    return text_to_bytes(full);
+}
+
+QVector<Step> gprsSend(const QByteArray &payload)
+{
+    const int result = ModemCommandQueue::kResultWindowMs;
+    const int prompt = ModemCommandQueue::kPromptWindowMs;
+    if (payload.contains(kCtrlZ) || payload.contains(kEsc)) {
+        return {{"AT+CIPSEND=" + QByteArray::number(payload.size()) + '\r', After::Prompt, prompt},
+            data(payload, After::Result, result)};
     }
-    return payload + kCtrlZ;
+    return {{startSend(), After::Prompt, prompt}, data(payload + kCtrlZ, After::Result, result)};
 }
 
 } // namespace GsmCommands

@@ -1,23 +1,34 @@
 #pragma once
 
+#include "ModemCommandQueue.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 // The exact bytes the GSM tab writes to the modem for the commands built
 // from the user's input: calls, SMS, the own number, the volume and the
 // GPRS link. Nothing here waits or reads the modem's answers; a sequence
-// says how long to wait after each write, and the tab does the waiting.
+// says what to wait for after each write, and the tab's queue waits.
 namespace GsmCommands {
 
 // The pause between two commands of a sequence.
 constexpr int kPauseMs = 100;
 
-// One write of a sequence, then the pause before the next one.
+using After = ModemCommandQueue::After;
+
+// One write of a sequence, then what comes before the next one.
 struct Step {
     QByteArray bytes;
-    int pauseAfterMs = 0;
+    After after = After::Nothing;
+    int ms = 0; // the pause, or how long the prompt or result may take
+    bool command = true; // an AT command (not message text or data)
 };
+
+// A typed phone number without the blanks and dashes that group its digits
+// ("139 1234-5678").
+QString phoneNumber(const QString &typed);
 
 // "ATD<number>;\r": a voice call, the number in GB18030.
 QByteArray dial(const QString &number);
@@ -39,7 +50,9 @@ QByteArray ucs2Hex(const QString &text);
 
 // The whole SMS send. Both codings set the text-mode parameters, because the
 // modem keeps them (in non-volatile memory on a SIM900): a GSM message after
-// a UCS2 one would otherwise still be read as UCS2 hex.
+// a UCS2 one would otherwise still be read as UCS2 hex. The commands are
+// paced; the text waits for the prompt of AT+CMGS, and the send ends with
+// the modem's result.
 QVector<Step> sendSms(const QString &number, const QString &text);
 
 // Attach to the packet service with the access point CMNET.
@@ -55,10 +68,21 @@ QByteArray shutContext(); // "AT+CIPSHUT\r"
 QByteArray linkStatus(); // "AT+CIPSTATUS\r"
 QByteArray startSend(); // "AT+CIPSEND\r"
 
-// What follows AT+CIPSEND: the payload and the byte 1A, in one write.
-// Text: every line break goes out as CR LF (newLine adds one at the end),
-// encoded in GB18030. Hex: the bytes exactly as parsed, zeros included; the
-// parse stops at the first pair that is not hex, so newLine adds nothing.
-QByteArray sendPayload(const QString &text, bool newLine, bool hex);
+// Hex text as typed: pairs of hex digits, with blanks or line breaks
+// between pairs or not ("41 42", "4142"). No value when anything else is in
+// it (a lone digit, "zz"); empty text is no bytes.
+std::optional<QByteArray> hexBytes(const QString &text);
+
+// The data of a GPRS send. Text: every line break goes out as CR LF
+// (newLine adds one at the end), encoded in GB18030. Hex: the bytes exactly
+// as typed, zeros included, or no value when the text is not hex; newLine
+// adds nothing.
+std::optional<QByteArray> gprsPayload(const QString &text, bool newLine, bool hex);
+
+// The GPRS send of a payload: the command, and after its prompt the data.
+// "AT+CIPSEND\r" takes data up to the byte 1A (and gives up at 1B), so a
+// payload holding either goes with its length, "AT+CIPSEND=<n>\r", after
+// which the modem takes exactly n bytes and no 1A.
+QVector<Step> gprsSend(const QByteArray &payload);
 
 } // namespace GsmCommands

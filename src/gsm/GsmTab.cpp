@@ -15,20 +15,8 @@
 #include <QTextBlock>
 #include <QTime>
 
-namespace {
-
-// Builder steps whose bytes are known when the sequence starts.
-QVector<CommandSequence::Step> fixedSteps(const QVector<GsmCommands::Step> &steps)
-{
-    QVector<CommandSequence::Step> out;
-    for (const GsmCommands::Step &s : steps) {
-        const QByteArray bytes = s.bytes;
-        out.append({[bytes] { return bytes; }, s.pauseAfterMs});
-    }
-    return out;
-}
-
-} // namespace
+using QueueStep = ModemCommandQueue::Step;
+using After = ModemCommandQueue::After;
 
 GsmTab::GsmTab(QWidget *parent) : ToolTab(parent), ui(new Ui::GsmTab)
 {
@@ -58,7 +46,11 @@ GsmTab::GsmTab(QWidget *parent) : ToolTab(parent), ui(new Ui::GsmTab)
     // The panel applied the closed state before these controls were ours.
     setPortControlsEnabled(m_panel->isOpen());
     connect(m_panel, &SerialPanel::openStateChanged, this, &GsmTab::setPortControlsEnabled);
-    connect(m_panel, &SerialPanel::closed, this, [this] { ++m_portSession; });
+    // What is left of a sequence, and what waits behind it, is not for a
+    // later session of the port.
+    m_queue = new ModemCommandQueue(this);
+    connect(m_panel, &SerialPanel::closed, m_queue, &ModemCommandQueue::clear);
+    connect(m_queue, &ModemCommandQueue::failed, this, &GsmTab::queueFailed);
     connect(m_panel, &SerialPanel::readyRead, this, &GsmTab::gsm_read);
 
     QPalette palette = ui->gsm_recvEdit->palette();
@@ -130,6 +122,7 @@ void GsmTab::gsm_read()
         return;
     const QByteArray data = port->readAll();
     m_rxCount += data.size();
+    m_queue->feed(data);
     if (!gsm_recvFile.write(data))
         m_recvChoice->writeFailed();
     if (ui->gsm_sendtime_ck->isChecked()) {
@@ -141,7 +134,8 @@ void GsmTab::gsm_read()
         m_decoder.reset();
         m_afterCr = false;
     } else {
-        m_recvView->appendReceived(GsmText::unifyLineBreaks(m_decoder.decode(data), m_afterCr));
+        m_recvView->appendReceived(
+            GsmText::unifyLineBreaks(GsmText::receivedText(m_decoder, data), m_afterCr));
     }
 }
 
@@ -157,12 +151,63 @@ void GsmTab::logSent(const QByteArray &bytes, bool stamp)
     m_txLogEmpty = false;
 }
 
-void GsmTab::gsm_sendCommand(const QByteArray &bytes)
+void GsmTab::logNote(const QString &note)
+{
+    m_txLog->appendReceived(m_txLogEmpty ? note : QChar(QChar::ParagraphSeparator) + note);
+    m_txLogEmpty = false;
+}
+
+void GsmTab::writeNow(const QByteArray &bytes, Log log)
 {
     if (!m_panel->isOpen())
         return;
     m_panel->port()->write(bytes);
-    logSent(bytes, ui->gsm_sendtime_ck->isChecked());
+    if (log != Log::None)
+        logSent(bytes, log == Log::Command && ui->gsm_sendtime_ck->isChecked());
+}
+
+void GsmTab::submit(QVector<QueueStep> steps, Log log, std::function<void()> finished)
+{
+    ModemCommandQueue::Job job;
+    job.steps = std::move(steps);
+    job.write = [this, log](const QByteArray &bytes) { writeNow(bytes, log); };
+    job.finished = std::move(finished);
+    if (!m_queue->submit(std::move(job)))
+        logNote(tr("未发送：已有 %1 项在排队等待模块").arg(m_queue->waiting()));
+}
+
+void GsmTab::submit(
+    const QVector<GsmCommands::Step> &steps, Log log, std::function<void()> finished)
+{
+    QVector<QueueStep> out;
+    for (const GsmCommands::Step &s : steps) {
+        const QByteArray bytes = s.bytes;
+        out.append({[bytes] { return bytes; }, s.after, s.ms, s.command});
+    }
+    submit(out, log, std::move(finished));
+}
+
+void GsmTab::queueFailed(ModemCommandQueue::Failure failure, const QByteArray &answer)
+{
+    switch (failure) {
+    case ModemCommandQueue::Failure::Refused:
+        logNote(tr("未发送：模块回答 %1，没有给出 \"> \" 提示").arg(QString::fromLatin1(answer)));
+        break;
+    case ModemCommandQueue::Failure::NoPrompt:
+        logNote(tr("未发送：%1 秒内没有等到模块的 \"> \" 提示，已发 Esc 取消")
+                    .arg(ModemCommandQueue::kPromptWindowMs / 1000));
+        break;
+    case ModemCommandQueue::Failure::NoResult:
+        logNote(tr("%1 秒内没有等到模块的发送结果").arg(ModemCommandQueue::kResultWindowMs / 1000));
+        break;
+    }
+}
+
+void GsmTab::gsm_sendCommand(const QByteArray &bytes)
+{
+    if (!m_panel->isOpen())
+        return;
+    submit(QVector<QueueStep> {{[bytes] { return bytes; }}}, Log::Command);
 }
 
 void GsmTab::gsm_showCommandInfo(
@@ -217,8 +262,10 @@ void GsmTab::on_gsm_sendButton_clicked()
         return;
     const QByteArray bytes
         = typedBytes(text, ui->gsm_sendHex_ck->isChecked(), ui->gsm_sendnewline_ck->isChecked());
-    m_panel->port()->write(bytes);
-    logSent(bytes, false);
+    // What is typed may be anything; no answer is counted on.
+    QueueStep step {[bytes] { return bytes; }};
+    step.command = false;
+    submit(QVector<QueueStep> {step}, Log::Typed);
     if (ui->gsm_send_clean->isChecked())
         ui->gsm_sendEdit->clear();
 }
@@ -229,8 +276,11 @@ void GsmTab::sendRow(int row)
     const QString text = r.edit->text();
     if (!m_panel->isOpen() || text.isEmpty())
         return;
-    m_panel->port()->write(
-        typedBytes(text, r.hex->isChecked(), ui->gsm_senddnewline_ck->isChecked()));
+    const QByteArray bytes
+        = typedBytes(text, r.hex->isChecked(), ui->gsm_senddnewline_ck->isChecked());
+    QueueStep step {[bytes] { return bytes; }};
+    step.command = false;
+    submit(QVector<QueueStep> {step}, Log::None);
     if (ui->gsm_sendd_clean->isChecked())
         r.edit->clear();
 }
@@ -267,19 +317,6 @@ void GsmTab::on_gsm_file_ck_stateChanged(int state)
 
 // ---- commands --------------------------------------------------------------
 
-CommandSequence *GsmTab::runSequence(QVector<CommandSequence::Step> steps)
-{
-    const int session = m_portSession;
-    auto *sequence = new CommandSequence(
-        std::move(steps),
-        [this, session](const QByteArray &bytes) {
-            if (session == m_portSession)
-                gsm_sendCommand(bytes);
-        },
-        this);
-    return sequence;
-}
-
 void GsmTab::runEntry(const char *button)
 {
     const AtEntry *entry = atEntry(QLatin1String(button));
@@ -289,30 +326,30 @@ void GsmTab::runEntry(const char *button)
     showInfo(entry->info);
 }
 
-bool GsmTab::noNumber()
+QString GsmTab::number()
 {
-    if (!ui->gsm_numEdit->text().isEmpty())
-        return false;
-    Dialogs::information(window(), tr("出错啦！"), tr("没有电话号码！"));
-    return true;
+    const QString n = GsmCommands::phoneNumber(ui->gsm_numEdit->text());
+    if (n.isEmpty())
+        Dialogs::information(window(), tr("出错啦！"), tr("没有电话号码！"));
+    return n;
 }
 
 void GsmTab::on_gsm_callButton_clicked()
 {
-    if (noNumber())
+    const QString n = number();
+    if (n.isEmpty())
         return;
-    gsm_sendCommand(GsmCommands::dial(ui->gsm_numEdit->text()));
+    gsm_sendCommand(GsmCommands::dial(n));
     showInfo(dialInfo());
 }
 
 void GsmTab::on_gsm_sendsmsButton_clicked()
 {
-    if (noNumber())
+    const QString n = number();
+    if (n.isEmpty() || !m_panel->isOpen())
         return;
-    CommandSequence *sms = runSequence(fixedSteps(
-        GsmCommands::sendSms(ui->gsm_numEdit->text(), ui->gsm_smstextEdit->toPlainText())));
-    sms->setFinished([this] { showInfo(sendSmsInfo()); });
-    sms->start();
+    submit(GsmCommands::sendSms(n, ui->gsm_smstextEdit->toPlainText()), Log::Command,
+        [this] { showInfo(sendSmsInfo()); });
 }
 
 void GsmTab::on_gsm_readsmsButton_clicked()
@@ -335,11 +372,19 @@ void GsmTab::on_gsm_set_myphonenum_clicked()
                "一致。是否继续？")
                 .arg(number)))
         return;
-    runSequence({
-                    {[] { return GsmCommands::selectOwnNumberBook(); }, GsmCommands::kPauseMs},
-                    {[this] { return GsmCommands::writeOwnNumber(ui->gsm_numEdit->text()); }, 0},
-                })
-        ->start();
+    if (!m_panel->isOpen())
+        return;
+    // The number is read again when its command is due.
+    submit(
+        QVector<QueueStep> {
+            {[] { return GsmCommands::selectOwnNumberBook(); }, After::Pause,
+                GsmCommands::kPauseMs},
+            {[this] {
+                return GsmCommands::writeOwnNumber(
+                    GsmCommands::phoneNumber(ui->gsm_numEdit->text()));
+            }},
+        },
+        Log::Command);
 }
 
 void GsmTab::on_gsm_volumeslider_valueChanged(int value)
@@ -352,23 +397,26 @@ void GsmTab::on_gsm_volumeslider_valueChanged(int value)
 
 void GsmTab::on_gsm_IPinit_clicked()
 {
-    runSequence(fixedSteps(GsmCommands::gprsInit()))->start();
+    if (m_panel->isOpen())
+        submit(GsmCommands::gprsInit(), Log::Command);
 }
 
 void GsmTab::connectLink(bool tcp)
 {
     const auto transport = tcp ? GsmCommands::Transport::Tcp : GsmCommands::Transport::Udp;
     const QByteArray local = GsmCommands::localPort(transport, ui->gsm_lipport->text());
+    if (!m_panel->isOpen())
+        return;
     // The server is read when its command is due.
-    runSequence({
-                    {[local] { return local; }, GsmCommands::kPauseMs},
-                    {[this, transport] {
-                         return GsmCommands::startLink(
-                             transport, ui->gsm_IP->text(), ui->gsm_ipport->text());
-                     },
-                        0},
-                })
-        ->start();
+    submit(
+        QVector<QueueStep> {
+            {[local] { return local; }, After::Pause, GsmCommands::kPauseMs},
+            {[this, transport] {
+                return GsmCommands::startLink(
+                    transport, ui->gsm_IP->text(), ui->gsm_ipport->text());
+            }},
+        },
+        Log::Command);
 }
 
 void GsmTab::on_gsm_TCPIPlink_clicked()
@@ -398,17 +446,17 @@ void GsmTab::on_gsm_CIPSTATUSButton_clicked()
 
 void GsmTab::on_gsm_GPRSsend_clicked()
 {
-    // The payload is read when it is due, after the modem's prompt.
-    runSequence({
-                    {[] { return GsmCommands::startSend(); }, GsmCommands::kPauseMs},
-                    {[this] {
-                         return GsmCommands::sendPayload(ui->gsm_GPRStext->toPlainText(),
-                             ui->gsm_gprssendnewline_ck->isChecked(),
-                             ui->gsm_gprssendHex_ck->isChecked());
-                     },
-                        0},
-                })
-        ->start();
+    if (!m_panel->isOpen())
+        return;
+    // Read now: the command carries the payload's length when it holds 1A or 1B.
+    const auto payload = GsmCommands::gprsPayload(ui->gsm_GPRStext->toPlainText(),
+        ui->gsm_gprssendnewline_ck->isChecked(), ui->gsm_gprssendHex_ck->isChecked());
+    if (!payload) {
+        Dialogs::information(window(), tr("出错啦！"),
+            tr("发送内容不是十六进制数：请输入成对的十六进制数字（0-9、A-F），可用空格分隔。"));
+        return;
+    }
+    submit(GsmCommands::gprsSend(*payload), Log::Command);
 }
 
 // ---- converters ------------------------------------------------------------

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "CommandSequence.h"
 #include "Conversions.h"
+#include "GsmCommands.h"
+#include "ModemCommandQueue.h"
 #include "ReceiveFile.h"
 #include "ReceiveFileChoice.h"
 #include "ToolTab.h"
 
 #include <QByteArray>
-#include <memory>
 #include <QVector>
+#include <functional>
+#include <memory>
 
 class QPushButton;
 class ReceiveView;
@@ -22,7 +24,9 @@ class GsmTab;
 // with optional hex and time stamps, a log of what was sent, manual and
 // stored-line send, receive to file), the fixed AT commands with their
 // explanations, calls and SMS, GPRS link commands and offline converters.
-// Commands never wait for the modem; sequences run on timers.
+// Every write goes through one queue: a command sequence runs whole, what is
+// sent meanwhile waits behind it, and message text or link data goes out
+// only once the modem's prompt has come.
 class GsmTab : public ToolTab {
     Q_OBJECT
 public:
@@ -35,8 +39,8 @@ public:
     // Bytes read from the modem's port since start-up.
     qint64 rxCount() const { return m_rxCount; }
 
-    // Writes one command or data block whole and logs it; nothing while
-    // the port is closed.
+    // Writes one command whole and logs it, or queues it behind a running
+    // sequence; nothing while the port is closed.
     void gsm_sendCommand(const QByteArray &bytes);
     // Rewrites the explanation pane: title in red, sample (if any) and
     // explanation in black under blue labels.
@@ -111,14 +115,24 @@ private:
         QPushButton *button;
     };
 
+    // How a write shows in the sent log.
+    enum class Log { Command, Typed, None };
+
     void setPortControlsEnabled(bool open);
     void runEntry(const char *button);
     void showInfo(const CommandInfo &info);
-    // Runs the steps on timers. A step due after the port was closed is
-    // dropped, even if the port has been opened again meanwhile.
-    CommandSequence *runSequence(QVector<CommandSequence::Step> steps);
+    // Queues the steps as one job; finished runs when it ends, however it
+    // ends (the port closing drops it).
+    void submit(
+        QVector<ModemCommandQueue::Step> steps, Log log, std::function<void()> finished = {});
+    void submit(
+        const QVector<GsmCommands::Step> &steps, Log log, std::function<void()> finished = {});
+    void writeNow(const QByteArray &bytes, Log log);
+    void queueFailed(ModemCommandQueue::Failure failure, const QByteArray &answer);
+    void logNote(const QString &note);
     void connectLink(bool tcp);
-    bool noNumber();
+    // The typed number without blanks and dashes; empty after a message.
+    QString number();
     void logSent(const QByteArray &bytes, bool stamp);
     QByteArray typedBytes(const QString &text, bool hex, bool newLine) const;
     void sendRow(int row);
@@ -134,8 +148,6 @@ private:
     qint64 m_rxCount = 0;
     ReceiveFile gsm_recvFile;
     std::unique_ptr<ReceiveFileChoice> m_recvChoice;
-    // Counts the closes of the port; a sequence remembers the count it
-    // started with.
-    int m_portSession = 0;
+    ModemCommandQueue *m_queue;
     QVector<Row> m_rows;
 };

@@ -11,6 +11,19 @@ QString shown(const QByteArray &bytes, bool hex)
     return hex ? bytes_to_hex(bytes) : bytes_to_text(bytes);
 }
 
+QString receivedText(Gb18030StreamDecoder &decoder, const QByteArray &bytes)
+{
+    QString out;
+    int from = 0;
+    for (int zero = bytes.indexOf('\0'); zero >= 0; zero = bytes.indexOf('\0', from)) {
+        // The decoder drops the zero and anything unfinished before it.
+        out += decoder.decode(bytes.mid(from, zero - from + 1));
+        out += QChar(kZeroMark);
+        from = zero + 1;
+    }
+    return out + decoder.decode(bytes.mid(from));
+}
+
 QString timeMark(const QTime &time)
 {
     return QLatin1String("\n[") + time_stamp(time) + QLatin1Char(']');

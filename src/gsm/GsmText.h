@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class Gb18030StreamDecoder;
 class QTime;
 
 // Text rules of the GSM tab: how sent and received bytes are shown, and the
@@ -12,6 +13,13 @@ namespace GsmText {
 // Bytes as the logs show them: the hex listing, or the text before the
 // first zero byte.
 QString shown(const QByteArray &bytes, bool hex);
+// What the receive view shows for a zero byte from the modem ("␀"): the
+// zero is seen, and so is the rest of the read after it.
+constexpr char16_t kZeroMark = 0x2400;
+// Received bytes as text through the stream decoder, each zero byte shown
+// as kZeroMark. A character cut short by a zero is dropped.
+QString receivedText(Gb18030StreamDecoder &decoder, const QByteArray &bytes);
+
 // The mark put before a batch or a log entry when time stamps are on:
 // a line feed, then "[hh:mm:ss]".
 QString timeMark(const QTime &time);

@@ -48,7 +48,7 @@ QLineEdit *CIPLineEdit::makeField(int index)
     auto *edit = new QLineEdit(this);
     edit->setFrame(false);
     edit->setTextMargins(0, 0, 0, 0);
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 6);
+    fitField(edit);
     edit->setAlignment(Qt::AlignHCenter);
     edit->setObjectName(QStringLiteral("m_pLED_IP%1").arg(index));
     edit->setValidator(
@@ -57,6 +57,22 @@ QLineEdit *CIPLineEdit::makeField(int index)
     edit->installEventFilter(this);
     edit->setText(QStringLiteral("1"));
     return edit;
+}
+
+void CIPLineEdit::fitField(QLineEdit *field)
+{
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 6);
+}
+
+void CIPLineEdit::changeEvent(QEvent *event)
+{
+    // The window sets its font after the editor is built; fields as wide
+    // as at the old font would not fit the box and cover its frame.
+    if (event->type() == QEvent::FontChange) {
+        for (int i = 1; i <= 4; ++i)
+            fitField(field(i));
+    }
+    QFrame::changeEvent(event);
 }
 
 QLabel *CIPLineEdit::makeDot(int index)

@@ -23,6 +23,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private slots:
     void slotLED1EditChange(const QString &text);
@@ -32,6 +33,7 @@ private slots:
 
 private:
     QLineEdit *makeField(int index);
+    static void fitField(QLineEdit *field);
     QLabel *makeDot(int index);
     void fieldChanged(int index, const QString &text);
     void moveTo(QLineEdit *field);

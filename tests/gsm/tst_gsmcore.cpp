@@ -24,11 +24,18 @@ QList<QByteArray> writes(const Steps &steps)
     return out;
 }
 
-QList<int> pauses(const Steps &steps)
+// What each step waits for: "pause 100", "prompt 5000", "result 60000" or
+// "-", with "text" for a write that is not a command.
+QStringList waits(const Steps &steps)
 {
-    QList<int> out;
-    for (const auto &s : steps)
-        out << s.pauseAfterMs;
+    QStringList out;
+    for (const auto &s : steps) {
+        const char *names[] = {"-", "pause", "prompt", "result"};
+        QString w = QLatin1String(names[int(s.after)]);
+        if (s.after != GsmCommands::After::Nothing)
+            w += QStringLiteral(" %1").arg(s.ms);
+        out << (s.command ? w : "text " + w);
+    }
     return out;
 }
 } // namespace
@@ -221,11 +228,36 @@ private slots:
         QFETCH(QList<QByteArray>, expected);
         const Steps steps = GsmCommands::sendSms(number, text);
         QCOMPARE(writes(steps), expected);
-        // 100 ms between writes, none after the last.
-        QList<int> p;
-        for (int i = 0; i < expected.size(); ++i)
-            p << (i + 1 < expected.size() ? 100 : 0);
-        QCOMPARE(pauses(steps), p);
+        // Commands 100 ms apart; the text only after the prompt, and the
+        // send ends with the modem's result.
+        QStringList w {"pause 100", "pause 100", "pause 100", "prompt 5000"};
+        if (expected.size() == 5)
+            w << "text result 60000";
+        else
+            w << "text pause 100"
+              << "text result 60000";
+        QCOMPARE(waits(steps), w);
+    }
+
+    void phoneNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("grouped by blanks") << "139 1234 5678"
+                                           << "13912345678";
+        QTest::newRow("dashes and a tab") << "+86-139\t1234-5678"
+                                          << "+8613912345678";
+        QTest::newRow("only blanks") << "  - "
+                                     << "";
+        QTest::newRow("as typed otherwise") << "*#06#"
+                                            << "*#06#";
+    }
+
+    void phoneNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, number);
+        QCOMPARE(GsmCommands::phoneNumber(typed), number);
     }
 
     void gprs_data()
@@ -237,16 +269,16 @@ private slots:
                               << QList<QByteArray> {"AT+CGCLASS=\"B\"\r",
                                      "AT+CGDCONT=1,\"IP\",\"CMNET\"\r", "AT+CGATT=1\r",
                                      "AT+CIPCSGP=1,\"CMNET\"\r"};
-        QTest::newRow("tcp") << Steps {{localPort(Transport::Tcp, "8000"), 100},
-            {startLink(Transport::Tcp, "192.168.1.20", "8080"), 0}}
+        QTest::newRow("tcp") << Steps {{localPort(Transport::Tcp, "8000")},
+            {startLink(Transport::Tcp, "192.168.1.20", "8080")}}
                              << QList<QByteArray> {"AT+CLPORT=\"TCP\",\"8000\"\r",
                                     "AT+CIPSTART=\"TCP\",\"192.168.1.20\",\"8080\"\r"};
-        QTest::newRow("udp") << Steps {{localPort(Transport::Udp, "0"), 100},
-            {startLink(Transport::Udp, "0.0.0.0", "65535"), 0}}
+        QTest::newRow("udp") << Steps {{localPort(Transport::Udp, "0")},
+            {startLink(Transport::Udp, "0.0.0.0", "65535")}}
                              << QList<QByteArray> {"AT+CLPORT=\"UDP\",\"0\"\r",
                                     "AT+CIPSTART=\"UDP\",\"0.0.0.0\",\"65535\"\r"};
         QTest::newRow("single commands")
-            << Steps {{closeLink(), 0}, {shutContext(), 0}, {linkStatus(), 0}, {startSend(), 0}}
+            << Steps {{closeLink()}, {shutContext()}, {linkStatus()}, {startSend()}}
             << QList<QByteArray> {
                    "AT+CIPCLOSE=1\r", "AT+CIPSHUT\r", "AT+CIPSTATUS\r", "AT+CIPSEND\r"};
     }
@@ -260,7 +292,8 @@ private slots:
 
     void gprsInitPauses()
     {
-        QCOMPARE(pauses(GsmCommands::gprsInit()), (QList<int> {100, 100, 100, 0}));
+        QCOMPARE(waits(GsmCommands::gprsInit()),
+            (QStringList {"pause 100", "pause 100", "pause 100", "-"}));
     }
 
     void payload_data()
@@ -268,25 +301,31 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("newLine");
         QTest::addColumn<bool>("hex");
-        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<bool>("valid");
         QTest::newRow("text, line break, new line")
-            << "a\nb" << true << false << QByteArray("a\r\nb\r\n\x1A");
+            << "a\nb" << true << false << QByteArray("a\r\nb\r\n") << true;
         QTest::newRow("text with CR LF already")
-            << "a\r\nb" << false << false << QByteArray("a\r\nb\x1A");
+            << "a\r\nb" << false << false << QByteArray("a\r\nb") << true;
         QTest::newRow("text, chinese") << u("中a") << false << false
                                        << QByteArray("\xD6\xD0"
-                                                     "a\x1A");
-        QTest::newRow("empty") << "" << false << false << QByteArray("\x1A");
-        QTest::newRow("empty, new line") << "" << true << false << QByteArray("\r\n\x1A");
+                                                     "a")
+                                       << true;
+        QTest::newRow("empty") << "" << false << false << QByteArray() << true;
+        QTest::newRow("empty, new line") << "" << true << false << QByteArray("\r\n") << true;
         QTest::newRow("hex keeps zeros")
-            << "41 00 42" << false << true << QByteArray("\x41\x00\x42\x1A", 4);
+            << "41 00 42" << false << true << QByteArray("\x41\x00\x42", 3) << true;
         QTest::newRow("hex not valid gb18030")
-            << "81 FF 80 00" << false << true << QByteArray("\x81\xFF\x80\x00\x1A", 5);
+            << "81 FF 80 00" << false << true << QByteArray("\x81\xFF\x80\x00", 4) << true;
         QTest::newRow("hex, new line adds nothing")
-            << "41 42" << true << true << QByteArray("\x41\x42\x1A");
-        QTest::newRow("hex stops at bad pair")
-            << "41 4G 42" << false << true << QByteArray("\x41\x1A");
-        QTest::newRow("hex empty") << "" << true << true << QByteArray("\x1A");
+            << "41 42" << true << true << QByteArray("\x41\x42") << true;
+        QTest::newRow("hex over lines, no blanks")
+            << "4142\n1a 1B" << false << true << QByteArray("\x41\x42\x1A\x1B") << true;
+        QTest::newRow("hex empty") << "" << true << true << QByteArray() << true;
+        QTest::newRow("hex zz") << "zz" << false << true << QByteArray() << false;
+        QTest::newRow("hex bad pair") << "41 4G 42" << false << true << QByteArray() << false;
+        QTest::newRow("hex lone digit") << "41 4" << false << true << QByteArray() << false;
+        QTest::newRow("hex with prefix") << "0x41" << false << true << QByteArray() << false;
     }
 
     void payload()
@@ -294,8 +333,38 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, newLine);
         QFETCH(bool, hex);
-        QFETCH(QByteArray, expected);
-        QCOMPARE(GsmCommands::sendPayload(text, newLine, hex), expected);
+        QFETCH(QByteArray, payload);
+        QFETCH(bool, valid);
+        const auto got = GsmCommands::gprsPayload(text, newLine, hex);
+        QCOMPARE(bool(got), valid);
+        if (valid)
+            QCOMPARE(*got, payload);
+    }
+
+    // Ctrl-Z ends the data of a plain AT+CIPSEND and Esc cancels it, so a
+    // payload holding either goes with its length and no terminator.
+    void gprsSend_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QList<QByteArray>>("expected");
+        QTest::newRow("text") << QByteArray("hi\r\n")
+                              << QList<QByteArray> {"AT+CIPSEND\r", "hi\r\n\x1A"};
+        QTest::newRow("zero byte") << QByteArray("A\0B", 3)
+                                   << QList<QByteArray> {"AT+CIPSEND\r", QByteArray("A\0B\x1A", 4)};
+        QTest::newRow("empty") << QByteArray() << QList<QByteArray> {"AT+CIPSEND\r", "\x1A"};
+        const QByteArray both("\x31\x1A\x32\x1B\x33\x00\x34", 7);
+        QTest::newRow("1A and 1B") << both << QList<QByteArray> {"AT+CIPSEND=7\r", both};
+        QTest::newRow("1B alone") << QByteArray("\x1B")
+                                  << QList<QByteArray> {"AT+CIPSEND=1\r", "\x1B"};
+    }
+
+    void gprsSend()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(QList<QByteArray>, expected);
+        const Steps steps = GsmCommands::gprsSend(payload);
+        QCOMPARE(writes(steps), expected);
+        QCOMPARE(waits(steps), (QStringList {"prompt 5000", "text result 60000"}));
     }
 
     void shownText_data()
@@ -305,7 +374,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("text") << QByteArray("AT+CSQ\r") << false << "AT+CSQ\r";
         QTest::newRow("hex") << QByteArray("AT+CSQ\r") << true << "41 54 2B 43 53 51 0D ";
-        QTest::newRow("text cut at zero") << QByteArray("A\0B", 3) << false << "A";
+        QTest::newRow("log text cut at zero") << QByteArray("A\0B", 3) << false << "A";
         QTest::newRow("hex keeps zero") << QByteArray("A\0B", 3) << true << "41 00 42 ";
         QTest::newRow("gb18030") << QByteArray("\xD6\xD0") << false << u("中");
     }
@@ -439,6 +508,21 @@ private slots:
             << QList<QByteArray> {QByteArray("A\0B", 3), "C"} << QStringList {"A", "C"};
         QTest::newRow("zero drops an unfinished character") << QList<QByteArray> {
             zhong.left(1) + QByteArray(1, '\0') + "x", "y"} << QStringList {"", "y"};
+    }
+
+    // The receive view: a zero from a noisy line is marked, and what follows
+    // it in the same read is still shown.
+    void receivedText()
+    {
+        Gb18030StreamDecoder decoder;
+        const QString zero(QChar(GsmText::kZeroMark));
+        QCOMPARE(GsmText::receivedText(decoder, QByteArray("\0\r\n+CSQ: 16,0\r\n", 15)),
+            zero + "\r\n+CSQ: 16,0\r\n");
+        QCOMPARE(
+            GsmText::receivedText(decoder, QByteArray("A\0\0B\xD6", 5)), "A" + zero + zero + "B");
+        QCOMPARE(GsmText::receivedText(decoder, "\xD0"), u("中"));
+        // A character cut by a zero is dropped, not glued to what follows.
+        QCOMPARE(GsmText::receivedText(decoder, QByteArray("\xD6\0\xD0", 3)), zero);
     }
 
     void streamDecoder()

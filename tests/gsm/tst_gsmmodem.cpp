@@ -187,6 +187,64 @@ private slots:
         QVERIFY(simSaid("link data 3 bytes: 41 00 42"));
         control("data reply from server");
         QVERIFY(shows("reply from server"));
+        // Ctrl-Z and Esc are data too; the command after them is whole.
+        w<QPlainTextEdit>("gsm_GPRStext")->setPlainText("31 1A 32 1B 33 00 34");
+        click("gsm_GPRSsend");
+        click("gsm_CSQButton");
+        QVERIFY(simSaid("link data 7 bytes: 31 1A 32 1B 33 00 34"));
+        QVERIFY(shows("SEND OK\n\n+CSQ: 16,0\n\nOK\n"));
+        QVERIFY(!received().contains("ERROR"));
+    }
+
+    // Clicks during an SMS wait for it: both messages go out as typed, and
+    // the signal query is answered, not sent as text.
+    void writesWaitForTheMessage()
+    {
+        QVERIFY(startSim({"--no-echo"}));
+        QVERIFY(openTab());
+        click("gsm_sendsmsButton");
+        click("gsm_CSQButton");
+        w<QPlainTextEdit>("gsm_smstextEdit")->setPlainText("second");
+        click("gsm_sendsmsButton");
+        QVERIFY(shows("+CMGS: 2"));
+        QVERIFY(simSaid("sms gsm to 112: second"));
+        QVERIFY2(m_simOut.contains("sms gsm to 112: hello world!\n"), qPrintable(m_simOut));
+        QVERIFY(received().contains("+CMGS: 1\n\nOK\n\n+CSQ: 16,0\n\nOK\n"));
+        QVERIFY(!received().contains("ERROR"));
+    }
+
+    // A refused prompt leaves the payload unsent, and the modem's command
+    // line clean for the next command.
+    void refusedPrompt()
+    {
+        QVERIFY(startSim({"--no-echo"}));
+        QVERIFY(openTab());
+        w<QPlainTextEdit>("gsm_GPRStext")->setPlainText("payload");
+        click("gsm_GPRSsend"); // no link
+        click("gsm_CSQButton");
+        QVERIFY(shows("ERROR\n\n+CSQ: 16,0\n\nOK\n"));
+        w<QLineEdit>("gsm_numEdit")->setText("abc");
+        click("gsm_sendsmsButton");
+        click("gsm_CPINButton");
+        QVERIFY(shows("+CMS ERROR: 304\n\n+CPIN: READY\n\nOK\n"));
+        QVERIFY(!m_simOut.contains("sms"));
+        m_tab->sentLog()->flush();
+        const QString log = w<QTextBrowser>("gsm_txEdit")->toPlainText();
+        QVERIFY2(log.contains(u("未发送：模块回答 ERROR")), qPrintable(log));
+        QVERIFY2(log.contains(u("未发送：模块回答 +CMS ERROR: 304")), qPrintable(log));
+        QVERIFY(!log.contains("payload"));
+    }
+
+    // A module slower than the pacing: it answers each read 300 ms late and
+    // loses what comes before its prompt.
+    void slowModem()
+    {
+        QVERIFY(startSim({"--no-echo", "--slow", "300"}));
+        QVERIFY(openTab());
+        click("gsm_sendsmsButton");
+        QVERIFY(shows("+CMGS: 1", 8000));
+        QVERIFY(simSaid("sms gsm to 112: hello world!"));
+        QVERIFY2(!m_simOut.contains("lost"), qPrintable(m_simOut));
     }
 
     void stampPerPollBatch()
@@ -218,9 +276,8 @@ private slots:
         QVERIFY(shows("+CSQ: 16,0\n\nOK"));
         m_tab->secondTick();
         QCOMPARE(readFile(path), QByteArray("A\0B\0\xFF\r\n", 7) + "\r\n+CSQ: 16,0\r\n\r\nOK\r\n");
-        // The view shows each batch up to its first zero byte.
-        QVERIFY(received().startsWith("A"));
-        QVERIFY(!received().contains("B"));
+        // The view marks the zeros and shows what follows them.
+        QVERIFY2(received().startsWith(u("A␀B␀")), qPrintable(received()));
         QVERIFY(dialogs.requests().isEmpty());
     }
 

@@ -63,6 +63,16 @@ private slots:
             << QByteArray("ATE0\r\r\nOK\r\n\r\nOK\r\n\r\nCONNECT OK\r\n\r\nERROR\r\n\r\nALREADY "
                           "CONNECT\r\n\r\n> \r\nSEND OK\r\n\r\nOK\r\n\r\nSTATE: CONNECT "
                           "OK\r\n\r\nCLOSE OK\r\n");
+        // A length takes exactly that many bytes, Ctrl-Z and Esc included.
+        QTest::newRow("send with a length")
+            << QByteArrayList {"ATE0\r", "AT+CIPSTART=\"TCP\",\"1.2.3.4\",\"80\"\r",
+                   "AT+CIPSEND=0\r", "AT+CIPSEND=1353\r", "AT+CIPSEND=7\r",
+                   QByteArray("\x31\x1A\x32\x1B\x33\x00", 6), "\x34", "AT+CIPSEND=1\r", "\x1A"}
+            << QByteArray("ATE0\r\r\nOK\r\n\r\nOK\r\n\r\nCONNECT OK\r\n\r\nERROR\r\n\r\nERROR\r\n"
+                          "\r\n> \r\nSEND OK\r\n\r\n> \r\nSEND OK\r\n");
+        QTest::newRow("sms to a number that is none")
+            << QByteArrayList {"ATE0\r", "AT+CMGF=1\r", "AT+CMGS=\"abc\"\r", "AT\r"}
+            << QByteArray("ATE0\r\r\nOK\r\n\r\nOK\r\n\r\n+CMS ERROR: 304\r\n\r\nOK\r\n");
         QTest::newRow("calls")
             << QByteArrayList {"ATE0\r", "ATA\r", "ATDL\r", "AT+COLP=1\r", "ATD112;\r", "ATH\r",
                    "ATDL\r"}
@@ -81,6 +91,19 @@ private slots:
         for (const QByteArray &in : input)
             out += joined(modem.feed(in));
         QCOMPARE(out, expected);
+    }
+
+    // What reaches the server: exactly the bytes AT+CIPSEND=<n> announced.
+    void sendWithALength()
+    {
+        ModemSimulator modem;
+        for (const QByteArray &in :
+            QByteArrayList {"ATE0\r", "AT+CIPSTART=\"TCP\",\"1.2.3.4\",\"80\"\r", "AT+CIPSEND=7\r",
+                QByteArray("\x31\x1A\x32\x1B\x33\x00\x34", 7), "AT+CIPSEND=1\r", "\x1A"})
+            modem.feed(in);
+        QCOMPARE(modem.takeEvents(),
+            (QStringList {"link TCP to 1.2.3.4:80", "link data 7 bytes: 31 1A 32 1B 33 00 34",
+                "link data 1 bytes: 1A"}));
     }
 
     // The module keeps the data coding of AT+CSMP: after a UCS2 message, a

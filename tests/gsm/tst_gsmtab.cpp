@@ -354,6 +354,23 @@ private slots:
         const QStringList fields = clippedAddressFields(m_tab);
         QVERIFY2(fields.isEmpty(), qPrintable(fields.join('\n')));
         QCOMPARE(w<CIPLineEdit>("gsm_IP")->text(), QStringLiteral("192.168.100.200"));
+        // The page has the room its layout needs, so nothing on it is
+        // squeezed, and the box is drawn whole: no field or dot lies on its
+        // frame.
+        QWidget *page = w<QWidget>("tab_7");
+        QVERIFY2(page->minimumSizeHint().width() <= page->width(),
+            qPrintable(QStringLiteral("needs %1 px, has %2")
+                           .arg(page->minimumSizeHint().width())
+                           .arg(page->width())));
+        auto *ip = w<CIPLineEdit>("gsm_IP");
+        for (QWidget *part : ip->findChildren<QWidget *>())
+            QVERIFY2(ip->contentsRect().contains(part->geometry()),
+                qPrintable(QStringLiteral("%1 at %2..%3, frame inside %4..%5")
+                               .arg(part->objectName())
+                               .arg(part->geometry().left())
+                               .arg(part->geometry().right())
+                               .arg(ip->contentsRect().left())
+                               .arg(ip->contentsRect().right())));
     }
 
     // ---- exact bytes at the far end ----------------------------------------
@@ -375,6 +392,10 @@ private slots:
         };
         QTest::newRow("dial 112") << click("gsm_callButton") << QByteArray("ATD112;\r")
                                   << QStringList {"ATD112;", ""};
+        QTest::newRow("dial, grouped number") << Action([](GsmTab *t) {
+            t->findChild<QLineEdit *>("gsm_numEdit")->setText("139 1234-5678");
+            t->findChild<QPushButton *>("gsm_callButton")->click();
+        }) << QByteArray("ATD13912345678;\r") << QStringList {"ATD13912345678;", ""};
         QTest::newRow("read sms abc") << Action([](GsmTab *t) {
             t->findChild<QLineEdit *>("gsm_smsnum")->setText("abc");
             t->findChild<QPushButton *>("gsm_readsmsButton")->click();
@@ -384,21 +405,6 @@ private slots:
             t->findChild<QSlider *>("gsm_volumeslider")
                 ->triggerAction(QAbstractSlider::SliderPageStepAdd);
         }) << QByteArray("AT+CLVL=10\r") << QStringList {"AT+CLVL=10", ""};
-        QTest::newRow("sms, defaults")
-            << click("gsm_sendsmsButton")
-            << QByteArray("AT+CSCS=\"GSM\"\rAT+CMGF=1\rAT+CSMP=17,167,0,0\rAT+CMGS=\"112\"\rhello "
-                          "world!\x1A")
-            << QStringList {"AT+CSCS=\"GSM\"", "", "AT+CMGF=1", "", "AT+CSMP=17,167,0,0", "",
-                   "AT+CMGS=\"112\"", "", "hello world!\x1A"};
-        QTest::newRow("sms, ucs2")
-            << Action([](GsmTab *t) {
-                   t->findChild<QPlainTextEdit *>("gsm_smstextEdit")->setPlainText(u("你好"));
-                   t->findChild<QPushButton *>("gsm_sendsmsButton")->click();
-               })
-            << QByteArray("AT+CSCS=\"UCS2\"\rAT+CMGF=1\rAT+CSMP=17,167,0,8\rAT+CMGS="
-                          "\"003100310032\"\r4f60597d\r\x1A")
-            << QStringList {"AT+CSCS=\"UCS2\"", "", "AT+CMGF=1", "", "AT+CSMP=17,167,0,8", "",
-                   "AT+CMGS=\"003100310032\"", "", "4f60597d", "", "\x1A"};
         QTest::newRow("gprs init")
             << click("gsm_IPinit")
             << QByteArray("AT+CGCLASS=\"B\"\rAT+CGDCONT=1,\"IP\",\"CMNET\"\rAT+CGATT=1\rAT+"
@@ -425,20 +431,6 @@ private slots:
         }) << QByteArray("AT+CIPCLOSE=1\rAT+CIPSHUT\rAT+CIPSTATUS\r")
                                        << QStringList {"AT+CIPCLOSE=1", "", "AT+CIPSHUT", "",
                                               "AT+CIPSTATUS", ""};
-        QTest::newRow("gprs send text") << Action([](GsmTab *t) {
-            t->findChild<QPlainTextEdit *>("gsm_GPRStext")->setPlainText("a\nb");
-            t->findChild<QCheckBox *>("gsm_gprssendnewline_ck")->setChecked(true);
-            t->findChild<QPushButton *>("gsm_GPRSsend")->click();
-        }) << QByteArray("AT+CIPSEND\ra\r\nb\r\n\x1A")
-                                        << QStringList {"AT+CIPSEND", "", "a", "b", "\x1A"};
-        QTest::newRow("gprs send hex keeps zeros") << Action([](GsmTab *t) {
-            t->findChild<QPlainTextEdit *>("gsm_GPRStext")->setPlainText("41 00 42");
-            t->findChild<QCheckBox *>("gsm_gprssendHex_ck")->setChecked(true);
-            t->findChild<QPushButton *>("gsm_GPRSsend")->click();
-        }) << QByteArray("AT+CIPSEND\r\x41\x00\x42\x1A", 15)
-                                                   << QStringList {"AT+CIPSEND", "", "A"};
-        QTest::newRow("gprs send empty") << click("gsm_GPRSsend") << QByteArray("AT+CIPSEND\r\x1A")
-                                         << QStringList {"AT+CIPSEND", "", "\x1A"};
         QTest::newRow("manual send, hex and new line") << Action([](GsmTab *t) {
             t->findChild<QPlainTextEdit *>("gsm_sendEdit")->setPlainText("41 00 0d");
             t->findChild<QCheckBox *>("gsm_sendHex_ck")->setChecked(true);
@@ -481,19 +473,26 @@ private slots:
         QCOMPARE(lines, log);
     }
 
-    void noNumberNoCommand()
+    void refusedInput()
     {
         ScriptedDialogs dialogs;
         QVERIFY(openTab());
         w<QLineEdit>("gsm_numEdit")->clear();
         button("gsm_callButton")->click();
+        w<QLineEdit>("gsm_numEdit")->setText(" - ");
         button("gsm_sendsmsButton")->click();
         w<QLineEdit>("gsm_smsnum")->clear();
         button("gsm_readsmsButton")->click();
+        // Not hex: a message, not an empty packet.
+        w<QPlainTextEdit>("gsm_GPRStext")->setPlainText("zz");
+        check("gsm_gprssendHex_ck")->setChecked(true);
+        button("gsm_GPRSsend")->click();
         QCOMPARE(peerDrain(), QByteArray());
         QCOMPARE(dialogs.texts(),
             (QStringList {u("出错啦！|没有电话号码！"), u("出错啦！|没有电话号码！"),
-                u("错误|没有指定短信存储位置！")}));
+                u("错误|没有指定短信存储位置！"),
+                u("出错啦！|发送内容不是十六进制数：请输入成对的十六进制数字（0-9、A-F），"
+                  "可用空格分隔。")}));
         QCOMPARE(logged(), QString());
     }
 
@@ -512,7 +511,7 @@ private slots:
         dialogs.answers << "ok";
         button("gsm_set_myphonenum")->click();
         // The number is read again when its command is due.
-        w<QLineEdit>("gsm_numEdit")->setText(u("139中"));
+        w<QLineEdit>("gsm_numEdit")->setText(u("139 中"));
         QCOMPARE(peerDrain(), QByteArray("AT+CPBS=\"ON\"\rAT+CPBW=1,\"139?\"\r"));
         QCOMPARE(pane(), QString());
     }
@@ -529,15 +528,151 @@ private slots:
             QByteArray("AT+CLPORT=\"TCP\",\"8000\"\rAT+CIPSTART=\"TCP\",\"5.6.7.8\",\"9\"\r"));
     }
 
-    void sequencesInterleave()
+    // While a sequence runs, every other write waits behind it, in click
+    // order: commands, typed lines and stored lines.
+    void writesWaitForTheSequence()
     {
         QVERIFY(openTab());
         button("gsm_IPinit")->click();
         QTest::qWait(150); // between the second and the third command
         button("gsm_CSQButton")->click();
+        w<QPlainTextEdit>("gsm_sendEdit")->setPlainText("AT");
+        button("gsm_sendButton")->click();
+        w<QLineEdit>("gsm_sendEdit2")->setText("ATI");
+        button("gsm_sendButton2")->click();
         QCOMPARE(peerDrain(),
-            QByteArray("AT+CGCLASS=\"B\"\rAT+CGDCONT=1,\"IP\",\"CMNET\"\rAT+CSQ\rAT+CGATT=1\rAT+"
-                       "CIPCSGP=1,\"CMNET\"\r"));
+            QByteArray("AT+CGCLASS=\"B\"\rAT+CGDCONT=1,\"IP\",\"CMNET\"\rAT+CGATT=1\rAT+"
+                       "CIPCSGP=1,\"CMNET\"\rAT+CSQ\rAT\r\nATI\r\n"));
+    }
+
+    // Message text and link data go out only once the modem's prompt has
+    // come (here long after the pacing), and the next command only after
+    // the modem's result.
+    void promptedWrites_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArray>("result");
+        QTest::addColumn<QStringList>("log");
+        const auto gprs = [](const char *text, bool hex, bool newLine) {
+            return Action([=](GsmTab *t) {
+                t->findChild<QPlainTextEdit *>("gsm_GPRStext")->setPlainText(text);
+                t->findChild<QCheckBox *>("gsm_gprssendHex_ck")->setChecked(hex);
+                t->findChild<QCheckBox *>("gsm_gprssendnewline_ck")->setChecked(newLine);
+                t->findChild<QPushButton *>("gsm_GPRSsend")->click();
+            });
+        };
+        const QByteArray smsResult("\r\n+CMGS: 1\r\n\r\nOK\r\n");
+        QTest::newRow("sms, defaults")
+            << Action([](GsmTab *t) { t->findChild<QPushButton *>("gsm_sendsmsButton")->click(); })
+            << QByteArray("AT+CSCS=\"GSM\"\rAT+CMGF=1\rAT+CSMP=17,167,0,0\rAT+CMGS=\"112\"\r")
+            << QByteArray("hello world!\x1A") << smsResult
+            << QStringList {"AT+CSCS=\"GSM\"", "", "AT+CMGF=1", "", "AT+CSMP=17,167,0,0", "",
+                   "AT+CMGS=\"112\"", "", "hello world!\x1A"};
+        QTest::newRow("sms, ucs2, grouped number")
+            << Action([](GsmTab *t) {
+                   t->findChild<QLineEdit *>("gsm_numEdit")->setText("1 1-2");
+                   t->findChild<QPlainTextEdit *>("gsm_smstextEdit")->setPlainText(u("你好"));
+                   t->findChild<QPushButton *>("gsm_sendsmsButton")->click();
+               })
+            << QByteArray("AT+CSCS=\"UCS2\"\rAT+CMGF=1\rAT+CSMP=17,167,0,8\rAT+CMGS="
+                          "\"003100310032\"\r")
+            << QByteArray("4f60597d\r\x1A") << smsResult
+            << QStringList {"AT+CSCS=\"UCS2\"", "", "AT+CMGF=1", "", "AT+CSMP=17,167,0,8", "",
+                   "AT+CMGS=\"003100310032\"", "", "4f60597d", "", "\x1A"};
+        const QByteArray sent("\r\nSEND OK\r\n");
+        QTest::newRow("gprs text") << gprs("a\nb", false, true) << QByteArray("AT+CIPSEND\r")
+                                   << QByteArray("a\r\nb\r\n\x1A") << sent
+                                   << QStringList {"AT+CIPSEND", "", "a", "b", "\x1A"};
+        // 1A would end the data and 1B cancel it: the length goes instead.
+        QTest::newRow("gprs hex with 1A and 1B")
+            << gprs("31 1A 32 1B 33 00 34", true, false) << QByteArray("AT+CIPSEND=7\r")
+            << QByteArray("\x31\x1A\x32\x1B\x33\x00\x34", 7) << sent
+            << QStringList {"AT+CIPSEND=7", "",
+                   "1\x1A"
+                   "2\x1B"
+                   "3"};
+        QTest::newRow("gprs hex keeps zeros")
+            << gprs("41 00 42", true, true) << QByteArray("AT+CIPSEND\r")
+            << QByteArray("\x41\x00\x42\x1A", 4) << sent << QStringList {"AT+CIPSEND", "", "A"};
+        QTest::newRow("gprs empty")
+            << gprs("", false, false) << QByteArray("AT+CIPSEND\r") << QByteArray("\x1A") << sent
+            << QStringList {"AT+CIPSEND", "", "\x1A"};
+    }
+
+    void promptedWrites()
+    {
+        QFETCH(Action, action);
+        QFETCH(QByteArray, command);
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, result);
+        QFETCH(QStringList, log);
+        QVERIFY(openTab());
+        action(m_tab);
+        QCOMPARE(peerDrain(), command);
+        button("gsm_CSQButton")->click();
+        peerWrite("\r\n> ");
+        QCOMPARE(peerDrain(), data);
+        peerWrite(result);
+        QCOMPARE(peerDrain(), QByteArray("AT+CSQ\r"));
+        const QRegularExpression stamp("^\\[\\d\\d:\\d\\d:\\d\\d\\]$");
+        QStringList lines;
+        for (const QString &l : logged().split('\n')) {
+            if (!stamp.match(l).hasMatch())
+                lines << l;
+        }
+        const QStringList expected = log + QStringList {"AT+CSQ", ""};
+        QCOMPARE(lines, expected);
+    }
+
+    // A modem that refuses the prompt, or never gives it: the payload is
+    // dropped with a line in the sent log, and the next command goes out
+    // into a clean command line.
+    void promptNotGiven_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("note");
+        const Action gprs([](GsmTab *t) {
+            t->findChild<QPlainTextEdit *>("gsm_GPRStext")->setPlainText("data");
+            t->findChild<QPushButton *>("gsm_GPRSsend")->click();
+        });
+        QTest::newRow("no link") << gprs << QByteArray("AT+CIPSEND\r")
+                                 << QByteArray("\r\nERROR\r\n") << QByteArray()
+                                 << u("未发送：模块回答 ERROR，没有给出 \"> \" 提示");
+        QTest::newRow("bad number")
+            << Action([](GsmTab *t) {
+                   t->findChild<QLineEdit *>("gsm_numEdit")->setText("abc");
+                   t->findChild<QPushButton *>("gsm_sendsmsButton")->click();
+               })
+            << QByteArray("AT+CSCS=\"GSM\"\rAT+CMGF=1\rAT+CSMP=17,167,0,0\rAT+CMGS=\"abc\"\r")
+            << QByteArray("\r\nOK\r\n\r\nOK\r\n\r\nOK\r\n\r\n+CMS ERROR: 304\r\n") << QByteArray()
+            << u("未发送：模块回答 +CMS ERROR: 304，没有给出 \"> \" 提示");
+        // Esc cancels a prompt that might still come.
+        QTest::newRow("silent modem")
+            << gprs << QByteArray("AT+CIPSEND\r") << QByteArray() << QByteArray("\x1B")
+            << u("未发送：5 秒内没有等到模块的 \"> \" 提示，已发 Esc 取消");
+    }
+
+    void promptNotGiven()
+    {
+        QFETCH(Action, action);
+        QFETCH(QByteArray, command);
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, note);
+        QVERIFY(openTab());
+        action(m_tab);
+        QCOMPARE(peerDrain(), command);
+        if (!answer.isEmpty())
+            peerWrite(answer);
+        QCOMPARE(peerDrain(answer.isEmpty() ? 5500 : 400), after);
+        QTRY_VERIFY2(logged().endsWith(note), qPrintable(logged()));
+        button("gsm_CSQButton")->click();
+        QCOMPARE(peerDrain(), QByteArray("AT+CSQ\r"));
     }
 
     void closingDropsTheRest()
@@ -585,6 +720,8 @@ private slots:
         QFETCH(QString, expected);
         QVERIFY(openTab());
         this->button(button)->click();
+        // The SMS waits for a prompt that never comes; closing ends it.
+        closeTab();
         QTRY_COMPARE(pane(), expected);
         // Red title, blue labels, black text; the pane shows its top.
         QTextDocument *doc = w<QTextEdit>("gsm_cmd_info")->document();
@@ -633,8 +770,9 @@ private slots:
     void receiveView()
     {
         QVERIFY(openTab());
+        // A zero is marked, and what follows it in the same read is shown.
         peerWrite(QByteArray("\r\nOK\r\nA\0B", 9));
-        QTRY_COMPARE(received(), QString("\nOK\nA"));
+        QTRY_COMPARE(received(), u("\nOK\nA␀B"));
         // A character split between two polls is shown whole, and so is a
         // CR LF.
         peerWrite("\xD6");
@@ -642,10 +780,10 @@ private slots:
         peerWrite("\xD0!\r");
         QTest::qWait(100);
         peerWrite("\n\r\r");
-        QTRY_COMPARE(received(), u("\nOK\nA中!\n\n\n"));
+        QTRY_COMPARE(received(), u("\nOK\nA␀B中!\n\n\n"));
         check("gsm_recvHex_ck")->setChecked(true);
         peerWrite(QByteArray("\x00\xFF", 2));
-        QTRY_COMPARE(received(), u("\nOK\nA中!\n\n\n00 FF "));
+        QTRY_COMPARE(received(), u("\nOK\nA␀B中!\n\n\n00 FF "));
         button("gsm_recv_cleanButton")->click();
         QCOMPARE(received(), QString());
     }
@@ -706,7 +844,7 @@ private slots:
         QCOMPARE(w<QLineEdit>("gsm_fileEdit")->text(), QDir::toNativeSeparators(path));
         dialogs.whileOpen = nullptr;
         peerWrite(QByteArray("\r\nA\0B", 5));
-        QTRY_VERIFY(received().endsWith("A"));
+        QTRY_VERIFY(received().endsWith(u("A␀B")));
         m_tab->secondTick();
         QCOMPARE(readFile(path), QByteArray("\x00\x01\x00\x01\r\nA\0B", 9));
         check("gsm_file_ck")->setChecked(false);

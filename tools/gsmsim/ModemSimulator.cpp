@@ -84,6 +84,19 @@ QList<ModemSimulator::Piece> ModemSimulator::feed(const QByteArray &bytes)
         echoed.clear();
     };
     for (const char c : bytes) {
+        if (m_mode == Mode::LinkData && m_dataLeft > 0) {
+            if (m_echo)
+                echoed += c;
+            m_text += c;
+            if (--m_dataLeft == 0) {
+                flushEcho();
+                out << finishText();
+                m_mode = Mode::Command;
+                m_text.clear();
+                m_dataLeft = -1;
+            }
+            continue;
+        }
         if (m_mode != Mode::Command) {
             if (c == kCtrlZ || c == kEsc) {
                 flushEcho();
@@ -300,6 +313,8 @@ QList<ModemSimulator::Piece> ModemSimulator::command(const QByteArray &lineText)
             if (!decodeText(parameters(value).value(0), m_charset == QLatin1String("UCS2"), &da)
                 || da.isEmpty())
                 return answer({}, "+CMS ERROR: 304");
+            if (!QRegularExpression(QStringLiteral("^\\+?[0-9*#]+$")).match(da).hasMatch())
+                return answer({}, "+CMS ERROR: 304");
             m_destination = da;
         } else if (!toInt(value, &n) || n <= 0) {
             return answer({}, "+CMS ERROR: 304");
@@ -392,11 +407,14 @@ QList<ModemSimulator::Piece> ModemSimulator::command(const QByteArray &lineText)
         out << line("CONNECT OK", kNetworkMs);
         return out;
     }
-    if (is("+CIPSEND")) {
+    if (is("+CIPSEND") || setter("+CIPSEND")) {
         if (m_linkState != QLatin1String("CONNECT OK"))
+            return answer({}, "ERROR");
+        if (setter("+CIPSEND") && (!toInt(value, &n) || n < 1 || n > kMaxSend))
             return answer({}, "ERROR");
         m_mode = Mode::LinkData;
         m_text.clear();
+        m_dataLeft = setter("+CIPSEND") ? n : -1;
         return {Piece {"\r\n> ", 0}};
     }
     if (is("+CIPCLOSE") || setter("+CIPCLOSE")) {

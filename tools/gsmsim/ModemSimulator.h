@@ -11,7 +11,8 @@
 // text-mode parameters, stored messages, call and GPRS link state) and
 // answers in verbose form: information lines "\r\n...\r\n", then
 // "\r\nOK\r\n" or "\r\nERROR\r\n". After AT+CMGS and AT+CIPSEND it gives the
-// prompt "\r\n> " and takes text up to Ctrl-Z (Esc cancels).
+// prompt "\r\n> " and takes text up to Ctrl-Z (Esc cancels); after
+// AT+CIPSEND=<n> it takes exactly n bytes, Ctrl-Z and Esc included.
 class ModemSimulator {
 public:
     // A piece of output and how long the modem takes before writing it.
@@ -30,6 +31,7 @@ public:
     static constexpr int kStorageSize = 50;
     static constexpr int kMaxLine = 556; // a SIM900's command line
     static constexpr int kMaxText = 4096; // what a prompt takes before it refuses
+    static constexpr int kMaxSend = 1352; // a SIM900's AT+CIPSEND=<n> limit
 
     ModemSimulator();
 
@@ -50,6 +52,8 @@ public:
     // one line each, since the last call.
     QStringList takeEvents();
 
+    // A prompt is open: what comes is message text or link data.
+    bool inPrompt() const { return m_mode != Mode::Command; }
     bool echo() const { return m_echo; }
     QString charset() const { return m_charset; }
     int dataCoding() const { return m_csmp[3]; }
@@ -71,6 +75,7 @@ private:
     Mode m_mode = Mode::Command;
     QByteArray m_line;
     QByteArray m_text;
+    int m_dataLeft = -1; // bytes still due after AT+CIPSEND=<n>
     bool m_textTooLong = false;
     QString m_destination;
     bool m_echo = true;

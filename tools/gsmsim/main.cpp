@@ -14,6 +14,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSerialPort>
 #include <QTextStream>
 #include <QThread>
@@ -86,7 +87,11 @@ int main(int argc, char **argv)
     const QCommandLineOption split(
         "split", "Pause between the lines of an answer, in ms (default 0).", "ms", "0");
     const QCommandLineOption noEcho("no-echo", "Start with echo off (as after ATE0).");
-    p.addOptions({port, split, noEcho});
+    const QCommandLineOption slow("slow",
+        "Take this long over every read before answering; what is sent before a prompt has "
+        "been given is lost, as on a module (default 0).",
+        "ms", "0");
+    p.addOptions({port, split, noEcho, slow});
     p.process(app);
     if (!p.isSet(port)) {
         QTextStream(stderr) << "marlune-gsmsim: --port is required\n";
@@ -105,9 +110,30 @@ int main(int argc, char **argv)
         modem.feed("ATE0\r");
     Writer writer(&serial, p.value(split).toInt());
 
-    QObject::connect(&serial, &QSerialPort::readyRead, [&] {
-        writer.add(modem.feed(serial.readAll()));
+    const int slowMs = p.value(slow).toInt();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 promptAt = -1;
+    const auto handle = [&](const QByteArray &bytes, qint64 arrived) {
+        if (slowMs > 0 && modem.inPrompt() && arrived < promptAt) {
+            QTextStream(stdout) << "lost " << bytes.size() << " bytes sent before the prompt"
+                                << Qt::endl;
+            return;
+        }
+        const bool before = modem.inPrompt();
+        const QList<ModemSimulator::Piece> answer = modem.feed(bytes);
+        if (!before && modem.inPrompt())
+            promptAt = clock.elapsed();
+        writer.add(answer);
         printEvents(modem);
+    };
+    QObject::connect(&serial, &QSerialPort::readyRead, [&] {
+        const QByteArray bytes = serial.readAll();
+        const qint64 arrived = clock.elapsed();
+        if (slowMs <= 0)
+            handle(bytes, arrived);
+        else
+            QTimer::singleShot(slowMs, &app, [&handle, bytes, arrived] { handle(bytes, arrived); });
     });
     // The device went away: nothing left to do.
     QObject::connect(&serial, &QSerialPort::errorOccurred, [&](QSerialPort::SerialPortError e) {
