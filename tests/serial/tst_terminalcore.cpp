@@ -269,12 +269,13 @@ private slots:
         QByteArray got;
         connect(&sender, &FileSender::chunk, this, [&](const QByteArray &b) { got += b; });
         QSignalSpy finished(&sender, &FileSender::finished);
-        QCOMPARE(sender.start(path, 3, 30), FileSender::Start::Sending);
+        // A pause long enough for the check between two chunks, under load too.
+        QCOMPARE(sender.start(path, 3, 300), FileSender::Start::Sending);
         QTRY_COMPARE(got, QByteArray("012345"));
         sender.stop();
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().at(0).toBool(), false);
-        QTest::qWait(100);
+        QTest::qWait(400); // past the next chunk's time
         QCOMPARE(got, QByteArray("012345"));
         QCOMPARE(sender.sent(), qint64(6));
         QCOMPARE(sender.total(), qint64(10));
