@@ -33,10 +33,24 @@ links=$(sed -n 's/^links //p' "$work/pids")
 tmp=$(sed -n 's/^work //p' "$work/pids")
 
 # Each cable's program end is there and carries what its device sends.
-for name in car-camera car-ccd car-scope gsm gps; do
+for name in term car-camera car-ccd car-scope gsm gps; do
   [ -c "$(readlink -f "$links/$name")" ] || fail "no pseudo-terminal at $links/$name"
   stty -F "$links/$name" raw -echo || fail "stty on $links/$name"
 done
+# The terminal's board reports on its own and echoes what it gets.
+exec 3<>"$links/term"
+printf 'hello board\r\n' >&3
+said=
+while IFS= read -r -t 20 -u 3 line; do
+  said+="$line"
+  case "$said" in *"board: line"*"hello board"* | *"hello board"*"board: line"*) break ;; esac
+done
+exec 3>&-
+case "$said" in
+  *"board: line"*) ;;
+  *) fail "the terminal's board says nothing: $said" ;;
+esac
+case "$said" in *"hello board"*) ;; *) fail "the terminal's board does not echo: $said" ;; esac
 timeout 20 head -c 2000 "$links/car-scope" >"$work/scope" </dev/null
 [ "$(stat -c %s "$work/scope")" -eq 2000 ] || fail "the board sends no scope frames"
 # Oscilloscope frames: 03 FC, eight int8_t samples, FC 03.
