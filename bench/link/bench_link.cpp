@@ -405,6 +405,7 @@ void damagedSection()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    Q_INIT_RESOURCE(translations);
     QTranslator english;
     if (english.load(QStringLiteral(":/translations/marlune_en.qm")))
         app.installTranslator(&english);

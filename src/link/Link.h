@@ -27,7 +27,7 @@ public:
     enum class State { Closed, Opening, Waiting, Open, Failed };
     Q_ENUM(State)
 
-    static const int kMaxRead = 64 * 1024;
+    static constexpr int kMaxRead = 64 * 1024;
 
     Kind kind() const { return m_kind; }
     State state() const { return m_state; }

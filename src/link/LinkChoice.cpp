@@ -1,5 +1,10 @@
 #include "LinkChoice.h"
 
+#include "SerialLink.h"
+#include "TcpConnectLink.h"
+#include "TcpListenLink.h"
+#include "UdpLink.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -67,4 +72,29 @@ QString LinkChoice::fileBeside(const QString &settingsFile)
     const QString base
         = info.completeBaseName().isEmpty() ? info.fileName() : info.completeBaseName();
     return info.dir().filePath(base + QStringLiteral(".links.ini"));
+}
+
+Link *LinkChoice::createLink(QSerialPort *port, QObject *parent) const
+{
+    switch (kind) {
+    case Link::Kind::TcpClient: {
+        auto *link = new TcpConnectLink(parent);
+        link->setTarget(clientHost, clientPort);
+        return link;
+    }
+    case Link::Kind::TcpServer: {
+        auto *link = new TcpListenLink(parent);
+        link->setPort(serverPort);
+        return link;
+    }
+    case Link::Kind::Udp: {
+        auto *link = new UdpLink(parent);
+        link->setPort(udpPort);
+        return link;
+    }
+    case Link::Kind::Serial:
+    case Link::Kind::Replay:
+        break;
+    }
+    return new SerialLink(port, parent);
 }

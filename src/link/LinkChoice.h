@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QObject;
+class QSerialPort;
 class QSettings;
 
 // A tab's choice of link and the settings of each kind, kept in a small INI
@@ -22,6 +24,10 @@ struct LinkChoice {
     static LinkChoice read(
         const QSettings &settings, const QString &group, const LinkChoice &defaults);
     void write(QSettings &settings, const QString &group) const;
+
+    // A closed link of the chosen kind with these settings; a serial link
+    // reads the tab's port (which its panel opens and closes).
+    Link *createLink(QSerialPort *port, QObject *parent = nullptr) const;
 
     // The INI file beside a settings file: "soft_cfg.bin" -> "soft_cfg.links.ini".
     static QString fileBeside(const QString &settingsFile);

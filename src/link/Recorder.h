@@ -16,7 +16,7 @@
 class Recorder : public QObject {
     Q_OBJECT
 public:
-    static const qint64 kDefaultMaxBytes = 4ll * 1024 * 1024 * 1024;
+    static constexpr qint64 kDefaultMaxBytes = 4ll * 1024 * 1024 * 1024;
 
     explicit Recorder(QObject *parent = nullptr);
     ~Recorder() override;

@@ -47,7 +47,7 @@ public:
     };
 
     // A time further than this from the record before is damage.
-    static const quint64 kMaxGapUs = 24ull * 3600 * 1000 * 1000;
+    static constexpr quint64 kMaxGapUs = 24ull * 3600 * 1000 * 1000;
 
     struct Record {
         quint64 timeUs = 0;

@@ -267,6 +267,17 @@ qint64 ReplayLink::stepBytes(qint64 n)
     return qint64(m_bytesPlayed) - before;
 }
 
+bool ReplayLink::stepUntil(const std::function<bool()> &done, qint64 piece)
+{
+    while (state() == State::Open) {
+        if (stepBytes(qMax<qint64>(1, piece)) == 0)
+            return false;
+        if (done())
+            return true;
+    }
+    return false;
+}
+
 void ReplayLink::seek(quint64 us)
 {
     if (state() != State::Open || !m_reader)

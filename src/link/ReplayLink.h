@@ -20,11 +20,11 @@
 class ReplayLink : public Link {
     Q_OBJECT
 public:
-    static const int kIndexBytes = 256 * 1024;
+    static constexpr int kIndexBytes = 256 * 1024;
     // As fast as possible: at most this much per turn of the event loop.
-    static const int kMaxBytesPerTurn = 1024 * 1024;
+    static constexpr int kMaxBytesPerTurn = 1024 * 1024;
     // Late records are caught up in turns of at most this long.
-    static const int kMaxTurnMs = 20;
+    static constexpr int kMaxTurnMs = 20;
 
     explicit ReplayLink(QObject *parent = nullptr);
     ~ReplayLink() override;
@@ -43,6 +43,11 @@ public:
     // at the end.
     bool stepRecord();
     qint64 stepBytes(qint64 n);
+    // Steps pieces of at most `piece` bytes until done() says so (true) or
+    // the recording ends (false). The car tab steps one frame this way: with
+    // pieces no longer than its shortest frame, one piece never completes
+    // two frames.
+    bool stepUntil(const std::function<bool()> &done, qint64 piece);
 
     // Time from the first record to the last, and where the replay stands.
     quint64 durationUs() const { return m_lastUs - m_firstUs; }

@@ -18,9 +18,9 @@ class QTcpSocket;
 class TcpConnectLink : public Link {
     Q_OBJECT
 public:
-    static const int kFirstBackoffMs = 100;
-    static const int kMaxBackoffMs = 1000;
-    static const int kAttemptMs = 3000;
+    static constexpr int kFirstBackoffMs = 100;
+    static constexpr int kMaxBackoffMs = 1000;
+    static constexpr int kAttemptMs = 3000;
 
     explicit TcpConnectLink(QObject *parent = nullptr);
 

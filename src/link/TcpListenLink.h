@@ -19,7 +19,7 @@ class QTcpServer;
 class TcpListenLink : public Link {
     Q_OBJECT
 public:
-    static const int kArrivalWaitMs = 100;
+    static constexpr int kArrivalWaitMs = 100;
 
     explicit TcpListenLink(QObject *parent = nullptr);
 

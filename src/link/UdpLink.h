@@ -14,9 +14,9 @@ class QUdpSocket;
 class UdpLink : public Link {
     Q_OBJECT
 public:
-    static const int kReceiveBuffer = 8 * 1024 * 1024;
+    static constexpr int kReceiveBuffer = 8 * 1024 * 1024;
     // A write longer than this goes out as several datagrams.
-    static const int kMaxDatagram = 65507;
+    static constexpr int kMaxDatagram = 65507;
 
     explicit UdpLink(QObject *parent = nullptr);
 

@@ -89,6 +89,7 @@ private slots:
     void linkChoice_data();
     void linkChoice();
     void linkChoiceRoundTrip();
+    void linkChoiceMakesItsLink();
 };
 
 void tst_links::streams_data()
@@ -566,6 +567,33 @@ void tst_links::linkChoiceRoundTrip()
     terminalDefaults.udpPort = 7777;
     QCOMPARE(
         LinkChoice::read(s, QStringLiteral("terminal"), terminalDefaults).udpPort, quint16(7777));
+}
+
+void tst_links::linkChoiceMakesItsLink()
+{
+    QSerialPort port(QStringLiteral("/dev/ttyS9"));
+    LinkChoice c;
+    c.clientHost = QStringLiteral("10.1.2.3");
+    c.clientPort = 2001;
+    c.serverPort = 2002;
+    c.udpPort = 2003;
+    const struct {
+        Link::Kind kind;
+        const char *port;
+    } cases[] = {{Link::Kind::Serial, "ttyS9"}, {Link::Kind::TcpClient, "2001"},
+        {Link::Kind::TcpServer, "2002"}, {Link::Kind::Udp, "2003"}};
+    for (const auto &k : cases) {
+        c.kind = k.kind;
+        std::unique_ptr<Link> link(c.createLink(&port));
+        QCOMPARE(link->kind(), k.kind);
+        QCOMPARE(link->state(), Link::State::Closed);
+        const LinkProperties p = link->properties();
+        QCOMPARE(linkProperty(p, QStringLiteral("kind")), Link::kindKey(k.kind));
+        QCOMPARE(linkProperty(p, QStringLiteral("port")), QLatin1String(k.port));
+    }
+    c.kind = Link::Kind::TcpClient;
+    std::unique_ptr<Link> client(c.createLink(&port));
+    QCOMPARE(client->displayName(), QStringLiteral("TCP 10.1.2.3:2001"));
 }
 
 QTEST_GUILESS_MAIN(tst_links)

@@ -3,7 +3,9 @@
 // speed (checked on a clock the test moves, never by timing); pause, steps
 // and seeks land on the right records; damaged files play what is whole
 // and end with their message.
+#include "CarPatterns.h"
 #include "DamagedRecordings.h"
+#include "FrameRecogniser.h"
 #include "LinkRigs.h"
 #include "Recorder.h"
 #include "ReplayLink.h"
@@ -56,6 +58,7 @@ private slots:
     void liveReadsComeBackExactly();
     void pace();
     void pauseStepSeek();
+    void stepOneFrame();
     void fastestInBoundedTurns();
     void damaged();
     void refusesWrites();
@@ -209,6 +212,55 @@ void tst_replay::pauseStepSeek()
     QVERIFY(!p.link.atEnd());
     QVERIFY(p.link.stepRecord());
     QCOMPARE(p.reads.last(), QByteArray("r4...."));
+}
+
+void tst_replay::stepOneFrame()
+{
+    // Reads as a board's serial line gives them: several scope frames and
+    // part of a camera frame in one, text in between.
+    CarPatternSettings scope;
+    CarPatternSettings camera;
+    camera.kind = CarPatternSettings::Camera;
+    QByteArray stream;
+    QList<QByteArray> payloads;
+    for (int i = 0; i < 30; ++i) {
+        const CarPatterns p(i % 5 == 4 ? camera : scope);
+        stream += p.frame(quint64(i));
+        payloads << p.payload(quint64(i));
+        if (i % 7 == 0)
+            stream += "board: hello\r\n";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("car.pcapng"));
+    Recorder rec;
+    QVERIFY(rec.start(path, {}));
+    for (int at = 0, i = 0; at < stream.size(); at += 1000, ++i)
+        rec.append(stream.mid(at, 1000), kT0 + quint64(i) * 1000);
+    rec.stop();
+
+    ReplayLink replay;
+    replay.setFile(path);
+    replay.setPaused(true);
+    FrameRecogniser r;
+    r.setPayloadLength(CarFrame::Image, CarFrame::imagePayloadLength(0, 80, 60));
+    r.setPayloadLength(CarFrame::Samples, CarFrame::samplesPayloadLength(6, 8));
+    QList<QByteArray> seen;
+    connect(&replay, &Link::received, [&](const QByteArray &b) {
+        r.feed(b);
+        FrameRecogniser::Frame f;
+        while (r.next(&f))
+            seen << QByteArray(f.payload, f.length);
+    });
+    replay.open();
+    const qint64 shortest = 4 + CarFrame::samplesPayloadLength(6, 8);
+    for (int i = 0; i < payloads.size(); ++i) {
+        QVERIFY(replay.stepUntil([&] { return seen.size() > i; }, shortest));
+        QCOMPARE(seen.size(), i + 1);
+        QCOMPARE(seen.at(i), payloads.at(i));
+    }
+    // Only the text after the last frame is left.
+    QVERIFY(!replay.stepUntil([&] { return seen.size() > payloads.size(); }, shortest));
+    QVERIFY(replay.atEnd());
 }
 
 void tst_replay::fastestInBoundedTurns()
