@@ -7,6 +7,7 @@
 #include "CarPatterns.h"
 #include "CarRig.h"
 #include "CarTab.h"
+#include "WebProfile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 
 int main(int argc, char **argv)
 {
+    prepare_web_engine(); // as the program does
     QApplication app(argc, argv);
     const double seconds = argc > 1 ? QString(argv[1]).toDouble() : 20;
     const double fps = argc > 2 ? QString(argv[2]).toDouble() : 60;

@@ -1,6 +1,7 @@
 // End to end: the simulator streams 8-channel float frames at 1 MiB/s into
 // the open smart-car tab (scope page shown) for 30 s. Prints frames sent
-// and stored, repaints per second, the program's CPU time and peak memory.
+// and stored, repaints per second, the program's CPU time and its memory at
+// start, after the run and at its peak.
 //
 //   bench_car_scope [seconds] [bytes per second] [--write-interval-ms N] [--no-probe]
 //
@@ -23,6 +24,7 @@
 #include "CarRig.h"
 #include "CarScope.h"
 #include "CarTab.h"
+#include "WebProfile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,6 +66,7 @@ Q_NEVER_INLINE void trackingRepaints(CarRig &rig, CarScope *scope, quint64 &next
 
 int main(int argc, char **argv)
 {
+    prepare_web_engine(); // as the program does
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool withProbe = !args.removeAll(QStringLiteral("--no-probe"));
@@ -115,6 +118,9 @@ int main(int argc, char **argv)
         rig.close();
         return 0;
     }
+    // The window as it stands two seconds after start, nothing open yet.
+    CarRig::run(2000);
+    const double rssStart = BenchStats::currentRssMiB();
     rig.w<QComboBox>("car_ware_type")->setCurrentIndex(6); // float
     rig.w<QSpinBox>("car_ware_num")->setValue(8);
     rig.w<QTabWidget>("tabWidget")->setCurrentIndex(2);
@@ -185,7 +191,9 @@ int main(int argc, char **argv)
         << " of one core\n";
     out << "  CPU, idle, port open   " << QString::number(idleCpu, 'f', 3)
         << " s over 3 s = " << QString::number(100 * idleCpu / 3, 'f', 1) << " % of one core\n";
-    out << "  peak memory (RSS)      " << QString::number(BenchStats::peakRssMiB(), 'f', 1)
+    out << "  memory (RSS)           " << QString::number(rssStart, 'f', 1)
+        << " MiB at start, " << QString::number(BenchStats::currentRssMiB(), 'f', 1)
+        << " MiB after the run, peak " << QString::number(BenchStats::peakRssMiB(), 'f', 1)
         << " MiB\n";
     if (withProbe)
         out << "  worst 10 ms timer lateness " << QString::number(probe.worstLatenessMs(), 'f', 1)

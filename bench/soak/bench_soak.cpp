@@ -26,6 +26,7 @@
 #include "TcpClientLink.h"
 #include "TerminalTab.h"
 #include "myTcpServer.h"
+#include "WebProfile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -99,7 +100,7 @@ struct Peer {
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepare_web_engine(); // as the program does
     QApplication app(argc, argv);
     QCommandLineParser options;
     options.addOption({"seconds", "How long the peers stream (default 600).", "n", "600"});

@@ -9,8 +9,7 @@
 
 int main(int argc, char *argv[])
 {
-    // The map and tutorial pages share GL contexts with the widgets.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepare_web_engine();
     QApplication app(argc, argv);
     use_gb18030_for_locale();
     QString warning;

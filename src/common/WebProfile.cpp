@@ -9,6 +9,33 @@
 #include <unistd.h>
 #endif
 
+namespace {
+QtMessageHandler g_nextHandler = nullptr;
+
+// Without GL the platform says once that it cannot make the shared context;
+// that is expected here and would only alarm the user.
+void quietAboutMissingGl(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.contains(QLatin1String("Cannot create platform OpenGL context")))
+        return;
+    g_nextHandler(type, context, text);
+}
+} // namespace
+
+void prepare_web_engine()
+{
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+#ifdef Q_OS_LINUX
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+#endif
+    // Where there is GL, the pages share its contexts with the widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (!g_nextHandler)
+        g_nextHandler = qInstallMessageHandler(quietAboutMissingGl);
+}
+
 QWebEngineProfile *web_profile()
 {
     static QPointer<QWebEngineProfile> profile;

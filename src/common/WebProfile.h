@@ -14,6 +14,13 @@ class QWidget;
 // use, before the first page, and owned by the application.
 QWebEngineProfile *web_profile();
 
+// To be called before the application object exists. The map and tutorial
+// pages are drawn in software unless the environment asks for something
+// else: they need no GPU, and QtWebEngine makes its shared GL context as the
+// application starts, which loads the GL driver (with Mesa, more memory than
+// the rest of the program) at every start, for pages most runs never show.
+void prepare_web_engine();
+
 // Why the web engine cannot start in this process, empty when it can.
 // Chromium ends the whole process, window and all, when it is started as root
 // with its sandbox on; the views ask first and show web_engine_notice()
