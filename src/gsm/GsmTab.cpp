@@ -64,6 +64,8 @@ GsmTab::GsmTab(QWidget *parent) : ToolTab(parent), ui(new Ui::GsmTab)
 
 GsmTab::~GsmTab()
 {
+    // Jobs that end on the way out must not reach for the widgets.
+    delete m_queue;
     delete ui;
 }
 

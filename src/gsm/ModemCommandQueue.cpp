@@ -55,8 +55,7 @@ void ModemCommandQueue::runSteps()
         const QByteArray bytes = step.bytes ? step.bytes() : QByteArray();
         if (step.command)
             ++m_unanswered;
-        if (m_job.write)
-            m_job.write(bytes);
+        write(bytes);
         if (generation != m_generation)
             return;
         switch (step.after) {
@@ -78,6 +77,15 @@ void ModemCommandQueue::runSteps()
         return;
     }
     endJob();
+}
+
+void ModemCommandQueue::write(const QByteArray &bytes)
+{
+    // A copy: a write that closes the port clears the job, and with it the
+    // function that is running.
+    const auto write = m_job.write;
+    if (write)
+        write(bytes);
 }
 
 void ModemCommandQueue::endJob()
@@ -134,8 +142,7 @@ void ModemCommandQueue::onTimeout()
         // is written next as its text.
         m_unanswered = 0;
         const int generation = m_generation;
-        if (m_job.write)
-            m_job.write(QByteArray(1, kEsc));
+        write(QByteArray(1, kEsc));
         if (generation != m_generation)
             return;
         emit failed(Failure::NoPrompt, QByteArray());

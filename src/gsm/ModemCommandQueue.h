@@ -91,6 +91,7 @@ private:
     void setState(State state);
     void startNext();
     void runSteps();
+    void write(const QByteArray &bytes);
     void endJob();
     void onLine(const QByteArray &line);
     void onPrompt();
