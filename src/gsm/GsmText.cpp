@@ -18,7 +18,7 @@ QString receivedText(Gb18030StreamDecoder &decoder, const QByteArray &bytes)
     for (int zero = bytes.indexOf('\0'); zero >= 0; zero = bytes.indexOf('\0', from)) {
         // The decoder drops the zero and anything unfinished before it.
         out += decoder.decode(bytes.mid(from, zero - from + 1));
-        out += QChar(kZeroMark);
+        out += QLatin1String(kZeroMark);
         from = zero + 1;
     }
     return out + decoder.decode(bytes.mid(from));

@@ -13,9 +13,11 @@ namespace GsmText {
 // Bytes as the logs show them: the hex listing, or the text before the
 // first zero byte.
 QString shown(const QByteArray &bytes, bool hex);
-// What the receive view shows for a zero byte from the modem ("␀"): the
-// zero is seen, and so is the rest of the read after it.
-constexpr char16_t kZeroMark = 0x2400;
+// What the receive view shows for a zero byte from the modem: the zero is
+// seen, and so is the rest of the read after it. Written as in C, like the
+// other control bytes the sent log's tooltip names; a symbol for it is
+// missing from common fonts.
+constexpr char kZeroMark[] = "\\0";
 // Received bytes as text through the stream decoder, each zero byte shown
 // as kZeroMark. A character cut short by a zero is dropped.
 QString receivedText(Gb18030StreamDecoder &decoder, const QByteArray &bytes);

@@ -515,7 +515,7 @@ private slots:
     void receivedText()
     {
         Gb18030StreamDecoder decoder;
-        const QString zero(QChar(GsmText::kZeroMark));
+        const QString zero("\\0");
         QCOMPARE(GsmText::receivedText(decoder, QByteArray("\0\r\n+CSQ: 16,0\r\n", 15)),
             zero + "\r\n+CSQ: 16,0\r\n");
         QCOMPARE(

@@ -277,7 +277,7 @@ private slots:
         m_tab->secondTick();
         QCOMPARE(readFile(path), QByteArray("A\0B\0\xFF\r\n", 7) + "\r\n+CSQ: 16,0\r\n\r\nOK\r\n");
         // The view marks the zeros and shows what follows them.
-        QVERIFY2(received().startsWith(u("A␀B␀")), qPrintable(received()));
+        QVERIFY2(received().startsWith(QString("A\\0B\\0")), qPrintable(received()));
         QVERIFY(dialogs.requests().isEmpty());
     }
 

@@ -772,7 +772,7 @@ private slots:
         QVERIFY(openTab());
         // A zero is marked, and what follows it in the same read is shown.
         peerWrite(QByteArray("\r\nOK\r\nA\0B", 9));
-        QTRY_COMPARE(received(), u("\nOK\nA␀B"));
+        QTRY_COMPARE(received(), QString("\nOK\nA\\0B"));
         // A character split between two polls is shown whole, and so is a
         // CR LF.
         peerWrite("\xD6");
@@ -780,10 +780,10 @@ private slots:
         peerWrite("\xD0!\r");
         QTest::qWait(100);
         peerWrite("\n\r\r");
-        QTRY_COMPARE(received(), u("\nOK\nA␀B中!\n\n\n"));
+        QTRY_COMPARE(received(), u("\nOK\nA\\0B中!\n\n\n"));
         check("gsm_recvHex_ck")->setChecked(true);
         peerWrite(QByteArray("\x00\xFF", 2));
-        QTRY_COMPARE(received(), u("\nOK\nA␀B中!\n\n\n00 FF "));
+        QTRY_COMPARE(received(), u("\nOK\nA\\0B中!\n\n\n00 FF "));
         button("gsm_recv_cleanButton")->click();
         QCOMPARE(received(), QString());
     }
@@ -844,7 +844,7 @@ private slots:
         QCOMPARE(w<QLineEdit>("gsm_fileEdit")->text(), QDir::toNativeSeparators(path));
         dialogs.whileOpen = nullptr;
         peerWrite(QByteArray("\r\nA\0B", 5));
-        QTRY_VERIFY(received().endsWith(u("A␀B")));
+        QTRY_VERIFY(received().endsWith("A\\0B"));
         m_tab->secondTick();
         QCOMPARE(readFile(path), QByteArray("\x00\x01\x00\x01\r\nA\0B", 9));
         check("gsm_file_ck")->setChecked(false);
