@@ -363,6 +363,13 @@
     </message>
 </context>
 <context>
+    <name>Checksum</name>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+</context>
+<context>
     <name>GpsParser</name>
     <message>
         <source>KZFLE: 文件 %1 未接收完整（%2/%3 字节）：%4</source>
@@ -1800,6 +1807,107 @@ On error:<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>ParameterFrame</name>
+    <message>
+        <source>帧头和帧尾最多各 %1 字节</source>
+        <translation>The header and the footer take at most %1 bytes each</translation>
+    </message>
+    <message>
+        <source>编号应占 0、1、2 或 4 字节</source>
+        <translation>The id takes 0, 1, 2 or 4 bytes</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSender</name>
+    <message>
+        <source>没有可发送的连接</source>
+        <translation>No link to send on</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSet</name>
+    <message>
+        <source>应是 名称=值：%1</source>
+        <translation>Expected name=value: %1</translation>
+    </message>
+    <message>
+        <source>不认识的项：%1（可用 %2）</source>
+        <translation>Unknown item: %1 (known: %2)</translation>
+    </message>
+    <message>
+        <source>%1 写了两次</source>
+        <translation>%1 is given twice</translation>
+    </message>
+    <message>
+        <source>header 应是成对的十六进制数字或 none</source>
+        <translation>header must be pairs of hex digits or none</translation>
+    </message>
+    <message>
+        <source>footer 应是成对的十六进制数字或 none</source>
+        <translation>footer must be pairs of hex digits or none</translation>
+    </message>
+    <message>
+        <source>idbytes 应是 0、1、2 或 4</source>
+        <translation>idbytes must be 0, 1, 2 or 4</translation>
+    </message>
+    <message>
+        <source>idorder 应是 le 或 be</source>
+        <translation>idorder must be le or be</translation>
+    </message>
+    <message>
+        <source>不认识的校验：%1</source>
+        <translation>Unknown checksum: %1</translation>
+    </message>
+    <message>
+        <source>covers 应是 all 或 body</source>
+        <translation>covers must be all or body</translation>
+    </message>
+    <message>
+        <source>缺少 %1=</source>
+        <translation>%1= is missing</translation>
+    </message>
+    <message>
+        <source>id 应是 0 到 4294967295 的整数</source>
+        <translation>id must be a whole number from 0 to 4294967295</translation>
+    </message>
+    <message>
+        <source>type 应是 int8 uint8 int16 uint16 int32 uint32 float 之一</source>
+        <translation>type must be one of int8 uint8 int16 uint16 int32 uint32 float</translation>
+    </message>
+    <message>
+        <source>order 应是 le 或 be</source>
+        <translation>order must be le or be</translation>
+    </message>
+    <message>
+        <source>%1 应是一个数：%2</source>
+        <translation>%1 must be a number: %2</translation>
+    </message>
+    <message>
+        <source>%1：编号 %2 超出帧里 %3 字节编号的范围</source>
+        <translation>%1: id %2 does not fit the frame's %3-byte id</translation>
+    </message>
+    <message>
+        <source>%1：编号 %2 已被另一个参数使用</source>
+        <translation>%1: id %2 is already used by another parameter</translation>
+    </message>
+    <message>
+        <source>最多 %1 个参数</source>
+        <translation>At most %1 parameters</translation>
+    </message>
+    <message>
+        <source>文件太大（最多 %1 字节）</source>
+        <translation>The file is too large (at most %1 bytes)</translation>
+    </message>
+    <message>
+        <source>frame 只能有一行（第 %1 行已经有了）</source>
+        <translation>Only one frame line is allowed (line %1 has one already)</translation>
+    </message>
+    <message>
+        <source>不认识的行：%1（可用 frame param）</source>
+        <translation>Unknown line: %1 (known: frame param)</translation>
+    </message>
+</context>
+<context>
     <name>ReceiveFileChoice</name>
     <message>
         <source>询问</source>
@@ -1955,6 +2063,112 @@ On error:<byte value="xd"/>
     <message>
         <source>导出CSV</source>
         <translation>Export CSV</translation>
+    </message>
+</context>
+<context>
+    <name>SendSequence</name>
+    <message>
+        <source>文件太大（最多 %1 字节）</source>
+        <translation>The file is too large (at most %1 bytes)</translation>
+    </message>
+    <message>
+        <source>loop 只能有一行（第 %1 行已经有了）</source>
+        <translation>Only one loop line is allowed (line %1 has one already)</translation>
+    </message>
+    <message>
+        <source>应是 loop 次数（1 到 %1）或 loop forever</source>
+        <translation>Expected loop COUNT (1 to %1) or loop forever</translation>
+    </message>
+    <message>
+        <source>不认识的校验：%1（可用 sum8 xor8 crc8 crc16modbus crc16ccitt crc16xmodem crc32，可加 :le 或 :be）</source>
+        <translation>Unknown checksum: %1 (known: sum8 xor8 crc8 crc16modbus crc16ccitt crc16xmodem crc32, optionally followed by :le or :be)</translation>
+    </message>
+    <message>
+        <source>sendhex 后面应是成对的十六进制数字，最后可跟校验</source>
+        <translation>sendhex takes pairs of hex digits, optionally followed by a checksum</translation>
+    </message>
+    <message>
+        <source>应是 send &quot;文字&quot;，后面可跟校验</source>
+        <translation>Expected send &quot;TEXT&quot;, optionally followed by a checksum</translation>
+    </message>
+    <message>
+        <source>没有要发送的字节</source>
+        <translation>Nothing to send</translation>
+    </message>
+    <message>
+        <source>一步最多发送 %1 字节</source>
+        <translation>A step sends at most %1 bytes</translation>
+    </message>
+    <message>
+        <source>%1 的最后应是等待时间（如 500、500ms 或 2s，最多 24 小时）</source>
+        <translation>%1 must end with the time to wait (such as 500, 500ms or 2s, at most 24 hours)</translation>
+    </message>
+    <message>
+        <source>waithex 后面应是成对的十六进制数字，然后是等待时间</source>
+        <translation>waithex takes pairs of hex digits, then the time to wait</translation>
+    </message>
+    <message>
+        <source>应是 wait &quot;文字&quot; 时间</source>
+        <translation>Expected wait &quot;TEXT&quot; TIME</translation>
+    </message>
+    <message>
+        <source>等待的内容是空的</source>
+        <translation>Nothing to wait for</translation>
+    </message>
+    <message>
+        <source>等待的内容最多 %1 字节</source>
+        <translation>A wait looks for at most %1 bytes</translation>
+    </message>
+    <message>
+        <source>等待时间不能是 0</source>
+        <translation>The time to wait cannot be 0</translation>
+    </message>
+    <message>
+        <source>应是 pause 时间（如 200、200ms 或 2s，最多 24 小时）</source>
+        <translation>Expected pause TIME (such as 200, 200ms or 2s, at most 24 hours)</translation>
+    </message>
+    <message>
+        <source>不认识的步骤：%1（可用 send sendhex wait waithex pause loop）</source>
+        <translation>Unknown step: %1 (known: send sendhex wait waithex pause loop)</translation>
+    </message>
+    <message>
+        <source>最多 %1 步</source>
+        <translation>At most %1 steps</translation>
+    </message>
+    <message>
+        <source>文件里没有步骤</source>
+        <translation>The file holds no steps</translation>
+    </message>
+</context>
+<context>
+    <name>SequenceRunner</name>
+    <message>
+        <source>已停止，停在%1</source>
+        <translation>Stopped at %1</translation>
+    </message>
+    <message>
+        <source>%1 内没有等到回复，停在%2</source>
+        <translation>No reply within %1; stopped at %2</translation>
+    </message>
+    <message>
+        <source>发送失败（%1），停在%2</source>
+        <translation>Sending failed (%1); stopped at %2</translation>
+    </message>
+    <message>
+        <source>发送序列完成（%1 遍）</source>
+        <translation>Send sequence done (%1 passes)</translation>
+    </message>
+    <message>
+        <source>第 %1 步（第 %2 行）：%3</source>
+        <translation>step %1 (line %2): %3</translation>
+    </message>
+    <message>
+        <source>第 %1 步：%2</source>
+        <translation>step %1: %2</translation>
+    </message>
+    <message>
+        <source>第 %1 遍的%2</source>
+        <translation>pass %1, %2</translation>
     </message>
 </context>
 <context>
@@ -2256,6 +2470,108 @@ the port does not exist</translation>
     <message>
         <source>待发送%1字节，跳过%2次。</source>
         <translation>%1 bytes waiting to be sent, %2 sends skipped.</translation>
+    </message>
+</context>
+<context>
+    <name>TuneParameter</name>
+    <message>
+        <source>参数没有名称</source>
+        <translation>The parameter has no name</translation>
+    </message>
+    <message>
+        <source>参数名最长 %1 个字符</source>
+        <translation>A parameter name has at most %1 characters</translation>
+    </message>
+    <message>
+        <source>%1：最小值应不大于最大值</source>
+        <translation>%1: the minimum must not be above the maximum</translation>
+    </message>
+    <message>
+        <source>%1：范围超出 %2 能表示的 %3 到 %4</source>
+        <translation>%1: the range goes beyond what %2 holds, %3 to %4</translation>
+    </message>
+    <message>
+        <source>%1：整数类型的最小值和最大值应是整数</source>
+        <translation>%1: an integer type needs a whole minimum and maximum</translation>
+    </message>
+    <message>
+        <source>%1：步长应大于 0（整数类型为整数）</source>
+        <translation>%1: the step must be above 0 (and whole for an integer type)</translation>
+    </message>
+    <message>
+        <source>%1：当前值 %2 不在范围 %3 到 %4 内</source>
+        <translation>%1: the value %2 is outside the range %3 to %4</translation>
+    </message>
+</context>
+<context>
+    <name>TuneText</name>
+    <message>
+        <source>无法打开文件：%1</source>
+        <translation>Cannot open the file: %1</translation>
+    </message>
+    <message>
+        <source>文件太大（%1 字节，最多 %2 字节）</source>
+        <translation>The file is too large (%1 bytes, at most %2 bytes)</translation>
+    </message>
+    <message>
+        <source>读取文件失败：%1</source>
+        <translation>Reading the file failed: %1</translation>
+    </message>
+    <message>
+        <source>无法写入文件：%1</source>
+        <translation>Cannot write the file: %1</translation>
+    </message>
+    <message>
+        <source>第 %1 行：%2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>不是 UTF-8 文本</source>
+        <translation>not UTF-8 text</translation>
+    </message>
+    <message>
+        <source>第一行应是 &quot;%1 %2&quot;</source>
+        <translation>The first line must be &quot;%1 %2&quot;</translation>
+    </message>
+    <message>
+        <source>文件格式版本 %1 不受支持（本程序读版本 %2）</source>
+        <translation>File format version %1 is not supported (this program reads version %2)</translation>
+    </message>
+    <message>
+        <source>引号没有闭合</source>
+        <translation>a quote is not closed</translation>
+    </message>
+    <message>
+        <source>文字应写在双引号里：%1</source>
+        <translation>text goes in double quotes: %1</translation>
+    </message>
+    <message>
+        <source>双引号在文字中要写成 \&quot;</source>
+        <translation>a double quote inside text is written \&quot;</translation>
+    </message>
+    <message>
+        <source>文字以单独的 \ 结束</source>
+        <translation>the text ends in a lone \</translation>
+    </message>
+    <message>
+        <source>\x 后面应是两位十六进制数字</source>
+        <translation>\x must be followed by two hex digits</translation>
+    </message>
+    <message>
+        <source>未知的转义 \%1（可用 \r \n \t \&quot; \\ \xNN）</source>
+        <translation>unknown escape \%1 (known: \r \n \t \&quot; \\ \xNN)</translation>
+    </message>
+    <message>
+        <source>名称应写在双引号里：%1</source>
+        <translation>a name goes in double quotes: %1</translation>
+    </message>
+    <message>
+        <source>名称中只能用 \&quot; 和 \\ 两种转义</source>
+        <translation>a name knows only the escapes \&quot; and \\</translation>
+    </message>
+    <message>
+        <source>名称中有控制字符</source>
+        <translation>the name holds a control character</translation>
     </message>
 </context>
 <context>

@@ -363,6 +363,13 @@
     </message>
 </context>
 <context>
+    <name>Checksum</name>
+    <message>
+        <source>无</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GpsParser</name>
     <message>
         <source>KZFLE: 文件 %1 未接收完整（%2/%3 字节）：%4</source>
@@ -1590,6 +1597,107 @@ OK<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>ParameterFrame</name>
+    <message>
+        <source>帧头和帧尾最多各 %1 字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号应占 0、1、2 或 4 字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSender</name>
+    <message>
+        <source>没有可发送的连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSet</name>
+    <message>
+        <source>应是 名称=值：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不认识的项：%1（可用 %2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 写了两次</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>header 应是成对的十六进制数字或 none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>footer 应是成对的十六进制数字或 none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>idbytes 应是 0、1、2 或 4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>idorder 应是 le 或 be</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不认识的校验：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>covers 应是 all 或 body</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缺少 %1=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>id 应是 0 到 4294967295 的整数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>type 应是 int8 uint8 int16 uint16 int32 uint32 float 之一</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>order 应是 le 或 be</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 应是一个数：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：编号 %2 超出帧里 %3 字节编号的范围</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：编号 %2 已被另一个参数使用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最多 %1 个参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件太大（最多 %1 字节）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>frame 只能有一行（第 %1 行已经有了）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不认识的行：%1（可用 frame param）</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ReceiveFileChoice</name>
     <message>
         <source>询问</source>
@@ -1744,6 +1852,112 @@ OK<byte value="xd"/>
     </message>
     <message>
         <source>导出CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SendSequence</name>
+    <message>
+        <source>文件太大（最多 %1 字节）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>loop 只能有一行（第 %1 行已经有了）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应是 loop 次数（1 到 %1）或 loop forever</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不认识的校验：%1（可用 sum8 xor8 crc8 crc16modbus crc16ccitt crc16xmodem crc32，可加 :le 或 :be）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sendhex 后面应是成对的十六进制数字，最后可跟校验</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应是 send &quot;文字&quot;，后面可跟校验</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有要发送的字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一步最多发送 %1 字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 的最后应是等待时间（如 500、500ms 或 2s，最多 24 小时）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>waithex 后面应是成对的十六进制数字，然后是等待时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应是 wait &quot;文字&quot; 时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待的内容是空的</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待的内容最多 %1 字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待时间不能是 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应是 pause 时间（如 200、200ms 或 2s，最多 24 小时）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不认识的步骤：%1（可用 send sendhex wait waithex pause loop）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最多 %1 步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件里没有步骤</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SequenceRunner</name>
+    <message>
+        <source>已停止，停在%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 内没有等到回复，停在%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送失败（%1），停在%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列完成（%1 遍）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 步（第 %2 行）：%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 步：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 遍的%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2038,6 +2252,108 @@ OK<byte value="xd"/>
     </message>
     <message>
         <source>待发送%1字节，跳过%2次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TuneParameter</name>
+    <message>
+        <source>参数没有名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数名最长 %1 个字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：最小值应不大于最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：范围超出 %2 能表示的 %3 到 %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：整数类型的最小值和最大值应是整数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：步长应大于 0（整数类型为整数）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：当前值 %2 不在范围 %3 到 %4 内</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TuneText</name>
+    <message>
+        <source>无法打开文件：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件太大（%1 字节，最多 %2 字节）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取文件失败：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法写入文件：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不是 UTF-8 文本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第一行应是 &quot;%1 %2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件格式版本 %1 不受支持（本程序读版本 %2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>引号没有闭合</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字应写在双引号里：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>双引号在文字中要写成 \&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字以单独的 \ 结束</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>\x 后面应是两位十六进制数字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未知的转义 \%1（可用 \r \n \t \&quot; \\ \xNN）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称应写在双引号里：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称中只能用 \&quot; 和 \\ 两种转义</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称中有控制字符</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
