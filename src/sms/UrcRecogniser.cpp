@@ -101,11 +101,8 @@ void UrcRecogniser::feed(const QByteArray &bytes, QVector<ModemLine> &out)
             if (!m_partial.trimmed().isEmpty())
                 onLine(m_partial.trimmed(), out);
             m_partial.clear();
-            m_cut = false;
         } else if (m_partial.size() < kMaxLine) {
             m_partial.append(c);
-        } else {
-            m_cut = true;
         }
     }
 }
@@ -119,7 +116,6 @@ void UrcRecogniser::clear()
 {
     endCommand();
     m_partial.clear();
-    m_cut = false;
     m_messagePending = false;
 }
 

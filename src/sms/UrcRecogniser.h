@@ -109,7 +109,6 @@ private:
     void endCommand();
 
     QByteArray m_partial;
-    bool m_cut = false;
     QByteArray m_command; // name
     QByteArray m_commandText; // as written, without the CR, upper case
     bool m_query = false; // AT+NAME? or AT+NAME=?
