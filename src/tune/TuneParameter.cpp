@@ -68,12 +68,17 @@ bool TuneParameter::typeFromKey(const QByteArray &key, Type *type)
 
 double TuneParameter::normalized(double v) const
 {
-    if (std::isnan(v))
-        return min;
-    v = qBound(min, v, max);
+    v = std::isnan(v) ? min : qBound(min, v, max);
     if (isInteger(type))
         return qBound(min, std::round(v), max);
-    return double(float(v));
+    // The nearest float may lie just outside the range; take its neighbour
+    // inside when there is one.
+    float f = float(v);
+    if (double(f) < min && double(std::nextafter(f, FLT_MAX)) <= max)
+        f = std::nextafter(f, FLT_MAX);
+    else if (double(f) > max && double(std::nextafter(f, -FLT_MAX)) >= min)
+        f = std::nextafter(f, -FLT_MAX);
+    return double(f);
 }
 
 QByteArray TuneParameter::encode(double v) const
@@ -106,6 +111,8 @@ QString TuneParameter::problem() const
         return tr("%1：整数类型的最小值和最大值应是整数").arg(name);
     if (!std::isfinite(step) || step <= 0 || (isInteger(type) && !isWhole(step)))
         return tr("%1：步长应大于 0（整数类型为整数）").arg(name);
+    if (isInteger(type) && !isWhole(value))
+        return tr("%1：整数类型的当前值应是整数").arg(name);
     if (!std::isfinite(value) || value < min || value > max)
         return tr("%1：当前值 %2 不在范围 %3 到 %4 内").arg(name).arg(value).arg(min).arg(max);
     return QString();

@@ -104,26 +104,22 @@ QString atLine(int line, const QString &reason)
 bool lines(
     const QByteArray &bytes, const QString &magic, int version, QStringList *out, QString *error)
 {
-    QTextCodec::ConverterState state;
-    QString text
-        = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars > 0 || state.remainingChars > 0) {
-        // Name the line of the first bad byte.
-        int line = 1;
-        for (const QString &l : text.split(QLatin1Char('\n'))) {
-            if (l.contains(QChar::ReplacementCharacter))
-                break;
-            ++line;
+    QStringList all;
+    const QList<QByteArray> rawLines = bytes.split('\n');
+    QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    for (int i = 0; i < rawLines.size(); ++i) {
+        QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+        QString line = utf8->toUnicode(rawLines.at(i).constData(), rawLines.at(i).size(), &state);
+        if (state.invalidChars > 0 || state.remainingChars > 0) {
+            *error = atLine(i + 1, Strings::tr("不是 UTF-8 文本"));
+            return false;
         }
-        *error = atLine(line, Strings::tr("不是 UTF-8 文本"));
-        return false;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        all << line;
     }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    QStringList all = text.split(QLatin1Char('\n'));
-    for (QString &l : all)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    if (all.first().startsWith(QChar(0xFEFF)))
+        all.first().remove(0, 1);
     const QStringList first = all.value(0).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     bool ok = false;
     const int v = first.value(1).toInt(&ok);

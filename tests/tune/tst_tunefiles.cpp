@@ -296,6 +296,8 @@ private slots:
             << "第 2 行：a：范围超出 uint16 能表示的 0 到 65535";
         QTest::newRow("fractional int") << head + "param name=\"a\" id=1 type=int8 min=0.5 max=1\n"
                                         << "第 2 行：a：整数类型的最小值和最大值应是整数";
+        QTest::newRow("fractional int value") << head + kp + " value=1.5\n"
+                                              << "第 2 行：Kp：整数类型的当前值应是整数";
         QTest::newRow("zero step") << head + kp + " step=0\n"
                                    << "第 2 行：Kp：步长应大于 0（整数类型为整数）";
         QTest::newRow("value outside") << head + kp + " value=11\n"
