@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,7 +62,13 @@ QLineEdit *CIPLineEdit::makeField(int index)
 
 void CIPLineEdit::fitField(QLineEdit *field)
 {
-    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 6);
+    // The widest three digits, the line edit's own margins (2 px a side) and
+    // the cursor: not a pixel more, or four of them overflow the 121 px box.
+    QFontMetrics fm(field->font());
+    int digits = 0;
+    for (char d = '0'; d <= '9'; ++d)
+        digits = qMax(digits, fm.horizontalAdvance(QString(3, QLatin1Char(d))));
+    field->setMinimumWidth(digits + 2 * 2 + 1);
 }
 
 void CIPLineEdit::changeEvent(QEvent *event)

@@ -1,10 +1,12 @@
 #include "MainWindow.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 class TestMainWindow : public QObject
 {
@@ -36,6 +38,55 @@ private slots:
             QCOMPARE(tabs->tabText(i), texts.at(i));
         }
         QCOMPARE(tabs->currentIndex(), 1);
+    }
+
+    // Each widget of every page and sub-page, as the window shows it, lies
+    // inside the widget that holds it: nothing runs past a page's edge.
+    void everyWidgetInsideItsPage()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList outside;
+        const std::function<void(QWidget *)> check = [&](QWidget *parent) {
+            // Scroll areas show part of what they hold, by design.
+            if (qobject_cast<QAbstractScrollArea *>(parent))
+                return;
+            for (QWidget *child : parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (child->isWindow() || !child->isVisibleTo(&w))
+                    continue;
+                if (!parent->rect().contains(child->geometry()))
+                    outside << QString("%1 in %2: %3,%4 %5x%6 in %7x%8")
+                                   .arg(child->objectName(), parent->objectName())
+                                   .arg(child->x()).arg(child->y())
+                                   .arg(child->width()).arg(child->height())
+                                   .arg(parent->width()).arg(parent->height());
+                check(child);
+            }
+        };
+        const std::function<void(QWidget *)> eachPage = [&](QWidget *root) {
+            const auto subTabs = root->findChildren<QTabWidget *>();
+            if (subTabs.isEmpty()) {
+                check(root);
+                return;
+            }
+            QTabWidget *t = subTabs.first();
+            for (int i = 0; i < t->count(); ++i) {
+                t->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                check(root);
+            }
+        };
+        auto *tabs = w.findChild<QTabWidget *>("tabWidget_main");
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            eachPage(tabs->widget(i));
+        }
+        outside.removeDuplicates();
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
     }
 };
 
