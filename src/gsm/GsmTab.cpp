@@ -189,18 +189,24 @@ void GsmTab::submit(
     submit(out, log, std::move(finished));
 }
 
-void GsmTab::queueFailed(ModemCommandQueue::Failure failure, const QByteArray &answer)
+void GsmTab::queueFailed(
+    ModemCommandQueue::Failure failure, const QByteArray &answer, int windowMs)
 {
     switch (failure) {
     case ModemCommandQueue::Failure::Refused:
         logNote(tr("未发送：模块回答 %1，没有给出 \"> \" 提示").arg(QString::fromLatin1(answer)));
         break;
     case ModemCommandQueue::Failure::NoPrompt:
-        logNote(tr("未发送：%1 秒内没有等到模块的 \"> \" 提示，已发 Esc 取消")
-                    .arg(ModemCommandQueue::kPromptWindowMs / 1000));
+        logNote(tr("未发送：%1 秒内没有等到模块的 \"> \" 提示，已发 Esc 取消").arg(windowMs / 1000));
         break;
     case ModemCommandQueue::Failure::NoResult:
-        logNote(tr("%1 秒内没有等到模块的发送结果").arg(ModemCommandQueue::kResultWindowMs / 1000));
+        if (windowMs == ModemCommandQueue::kResultWindowMs)
+            logNote(tr("%1 秒内没有等到模块的发送结果").arg(windowMs / 1000));
+        else
+            logNote(tr("%1 秒内没有等到模块的回答").arg(windowMs / 1000));
+        break;
+    case ModemCommandQueue::Failure::Rejected:
+        logNote(tr("模块回答 %1，后面的命令不再发送").arg(QString::fromLatin1(answer)));
         break;
     }
 }

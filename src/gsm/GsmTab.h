@@ -128,7 +128,7 @@ private:
     void submit(
         const QVector<GsmCommands::Step> &steps, Log log, std::function<void()> finished = {});
     void writeNow(const QByteArray &bytes, Log log);
-    void queueFailed(ModemCommandQueue::Failure failure, const QByteArray &answer);
+    void queueFailed(ModemCommandQueue::Failure failure, const QByteArray &answer, int windowMs);
     void logNote(const QString &note);
     void connectLink(bool tcp);
     // The typed number without blanks and dashes; empty after a message.

@@ -72,7 +72,11 @@ void ModemCommandQueue::runSteps()
         case After::Result:
             setState(State::AwaitingResult);
             break;
+        case After::Success:
+            setState(State::AwaitingSuccess);
+            break;
         }
+        m_windowMs = step.ms;
         m_timer.start(qMax(step.ms, 1));
         return;
     }
@@ -145,15 +149,24 @@ void ModemCommandQueue::onTimeout()
         write(QByteArray(1, kEsc));
         if (generation != m_generation)
             return;
-        emit failed(Failure::NoPrompt, QByteArray());
+        emit failed(Failure::NoPrompt, QByteArray(), m_windowMs);
         endJob();
         return;
     }
     case State::AwaitingResult:
+    case State::AwaitingSuccess: {
+        const bool mustSucceed = m_state == State::AwaitingSuccess;
         m_unanswered = 0;
-        emit failed(Failure::NoResult, QByteArray());
-        runSteps();
+        const int generation = m_generation;
+        emit failed(Failure::NoResult, QByteArray(), m_windowMs);
+        if (generation != m_generation)
+            return;
+        if (mustSucceed)
+            endJob();
+        else
+            runSteps();
         return;
+    }
     }
 }
 
@@ -196,7 +209,8 @@ void ModemCommandQueue::onLine(const QByteArray &line)
     if (!isFinalResult(line))
         return;
     if (m_unanswered > 1
-        || (m_state != State::AwaitingPrompt && m_state != State::AwaitingResult)) {
+        || (m_state != State::AwaitingPrompt && m_state != State::AwaitingResult
+            && m_state != State::AwaitingSuccess)) {
         m_unanswered = qMax(0, m_unanswered - 1);
         return;
     }
@@ -204,11 +218,20 @@ void ModemCommandQueue::onLine(const QByteArray &line)
     m_unanswered = 0;
     m_timer.stop();
     if (m_state == State::AwaitingPrompt) {
-        emit failed(Failure::Refused, line.trimmed());
+        emit failed(Failure::Refused, line.trimmed(), m_windowMs);
+        endJob();
+    } else if (m_state == State::AwaitingSuccess && !isSuccess(line)) {
+        emit failed(Failure::Rejected, line.trimmed(), m_windowMs);
         endJob();
     } else {
         runSteps();
     }
+}
+
+bool ModemCommandQueue::isSuccess(const QByteArray &line)
+{
+    const QByteArray t = line.trimmed();
+    return t == "OK" || t == "SEND OK" || t == "CLOSE OK" || t == "SHUT OK";
 }
 
 bool ModemCommandQueue::isFinalResult(const QByteArray &line)

@@ -21,7 +21,11 @@
 //   rest of the job. So does no prompt within the window, after an Esc that
 //   cancels a prompt still on its way, so it cannot swallow the next command;
 // - the final result (OK, ERROR, SEND OK, ...): the job goes on when it has
-//   come, or after the window.
+//   come, or after the window;
+// - success: the final result, and only OK (SEND OK, ...) lets the job go
+//   on. An error, or nothing within the window, ends the job: for steps
+//   whose followers would do harm after a refusal (a PDU written to a modem
+//   that stayed in text mode would go out as a message's text).
 //
 // The modem's answers are read line by line from feed(). A modem slower than
 // the pacing may still be answering earlier commands when the prompt is
@@ -30,10 +34,12 @@
 class ModemCommandQueue : public QObject {
     Q_OBJECT
 public:
-    enum class State { Idle, Pausing, AwaitingPrompt, AwaitingResult };
+    enum class State { Idle, Pausing, AwaitingPrompt, AwaitingResult, AwaitingSuccess };
     Q_ENUM(State)
-    enum class After { Nothing, Pause, Prompt, Result };
-    enum class Failure { Refused, NoPrompt, NoResult };
+    enum class After { Nothing, Pause, Prompt, Result, Success };
+    // Refused: an error instead of the prompt. Rejected: an error where
+    // success was needed.
+    enum class Failure { Refused, NoPrompt, NoResult, Rejected };
     Q_ENUM(Failure)
 
     static const int kPaceMs = 100;
@@ -81,11 +87,14 @@ public:
 
     // Verbose final result codes: the line ends the answer to a command.
     static bool isFinalResult(const QByteArray &line);
+    // The final results that say the command succeeded.
+    static bool isSuccess(const QByteArray &line);
 
 signals:
     void stateChanged(ModemCommandQueue::State state);
-    // A job ended early. answer: the modem's line that refused the prompt.
-    void failed(ModemCommandQueue::Failure failure, const QByteArray &answer);
+    // A step failed (the job ended early, or went on after NoResult).
+    // answer: the modem's line that refused; windowMs: how long was waited.
+    void failed(ModemCommandQueue::Failure failure, const QByteArray &answer, int windowMs);
 
 private:
     void setState(State state);
@@ -108,4 +117,5 @@ private:
     QTimer m_timer;
     QByteArray m_line;
     int m_unanswered = 0;
+    int m_windowMs = 0; // of the step waited on
 };

@@ -142,6 +142,40 @@ private slots:
             (QStringList {"r:x%1A", "failed: NoResult", "r:AT+CIPSTATUS%0D", "r done"}));
     }
 
+    // Steps that must succeed: an error or silence ends the job, so that
+    // nothing meant for PDU mode reaches a modem still in text mode.
+    void success_data()
+    {
+        QTest::addColumn<QByteArrayList>("answers");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("ok") << QByteArrayList {"\r\nOK\r\n", "\r\n> ", "\r\n+CMGS: 3\r\n\r\nOK\r\n"}
+                            << QStringList {"s:AT+CMGF=0%0D", "s:AT+CMGS=5%0D", "s:0011%1A",
+                                   "s:AT+CMGF=1%0D", "s done"};
+        QTest::newRow("error")
+            << QByteArrayList {"\r\nERROR\r\n"}
+            << QStringList {"s:AT+CMGF=0%0D", "failed: Rejected ERROR", "s done"};
+        QTest::newRow("a part refused")
+            << QByteArrayList {"\r\nOK\r\n", "\r\n> ", "\r\n+CMS ERROR: 500\r\n"}
+            << QStringList {"s:AT+CMGF=0%0D", "s:AT+CMGS=5%0D", "s:0011%1A",
+                   "failed: Rejected +CMS ERROR: 500", "s done"};
+        QTest::newRow("silence") << QByteArrayList {}
+                                 << QStringList {"s:AT+CMGF=0%0D", "failed: NoResult", "s done"};
+    }
+    void success()
+    {
+        QFETCH(QByteArrayList, answers);
+        QFETCH(QStringList, expected);
+        Rig rig;
+        rig.submit("s",
+            {step("AT+CMGF=0\r", After::Success, 100), step("AT+CMGS=5\r", After::Prompt, 5000),
+                text("0011\x1A", After::Success, 5000), step("AT+CMGF=1\r")});
+        QCOMPARE(rig.queue.state(), Queue::State::AwaitingSuccess);
+        for (const QByteArray &a : answers)
+            rig.queue.feed(a);
+        QTRY_COMPARE(rig.log, expected);
+        QCOMPARE(rig.queue.state(), Queue::State::Idle);
+    }
+
     void clearDropsEverything()
     {
         Rig rig;

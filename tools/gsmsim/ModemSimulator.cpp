@@ -1,5 +1,7 @@
 #include "ModemSimulator.h"
 
+#include "SimPdu.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -100,6 +102,8 @@ QList<ModemSimulator::Piece> ModemSimulator::feed(const QByteArray &bytes)
         if (m_mode != Mode::Command) {
             if (c == kCtrlZ || c == kEsc) {
                 flushEcho();
+                if (m_trace)
+                    m_events << QStringLiteral("text ") + QString::fromLatin1(m_text);
                 if (c == kCtrlZ) {
                     out << finishText();
                 } else {
@@ -128,6 +132,8 @@ QList<ModemSimulator::Piece> ModemSimulator::feed(const QByteArray &bytes)
             flushEcho();
             const QByteArray cmd = m_line.trimmed();
             m_line.clear();
+            if (!cmd.isEmpty() && m_trace)
+                m_events << QStringLiteral("cmd ") + QString::fromLatin1(cmd);
             if (!cmd.isEmpty())
                 out << command(cmd);
         } else if (c == '\n' && m_line.isEmpty()) {
@@ -183,6 +189,8 @@ QList<ModemSimulator::Piece> ModemSimulator::finishText()
                         .arg(QString::fromLatin1(m_text.toHex(' ').toUpper()));
         return {line("SEND OK", kNetworkMs)};
     }
+    if (!m_textMode)
+        return finishPdu();
     // Data coding 8 (UCS2) takes hex whatever the character set; coding 0
     // takes the text in the character set chosen with AT+CSCS.
     const bool ucs2 = (m_csmp[3] & 0x0C) == 0x08 || m_charset == QLatin1String("UCS2");
@@ -206,6 +214,46 @@ QList<ModemSimulator::Piece> ModemSimulator::finishText()
     QList<Piece> out = answer({"+CMGS: " + QByteArray::number(m_messageRef)});
     out.first().delayMs = kNetworkMs;
     return out;
+}
+
+QList<ModemSimulator::Piece> ModemSimulator::finishPdu()
+{
+    const QByteArray hex = m_text.trimmed();
+    const auto submit = SimPdu::readSubmit(hex, m_pduLength);
+    if (m_textTooLong || !submit) {
+        m_textTooLong = false;
+        m_events << QStringLiteral("sms refused: not a PDU of %1 octets").arg(m_pduLength);
+        return {line("+CMS ERROR: 304", kNetworkMs)};
+    }
+    m_messageRef = (m_messageRef + 1) % 256;
+    const QString part = submit->reference < 0
+        ? QString()
+        : QStringLiteral(" part %1/%2 ref %3")
+              .arg(submit->sequence)
+              .arg(submit->total)
+              .arg(submit->reference);
+    m_events << QStringLiteral("sms pdu to %1 %2%3: %4")
+                    .arg(submit->destination, submit->coding, part, submit->text);
+    QList<Piece> out = answer({"+CMGS: " + QByteArray::number(m_messageRef)});
+    out.first().delayMs = kNetworkMs;
+    return out;
+}
+
+QByteArray ModemSimulator::storedFields(const Message &m) const
+{
+    const bool unread = m.status == QLatin1String("REC UNREAD");
+    if (!m_textMode)
+        return QByteArray(unread ? "0" : "1") + ",,"
+            + QByteArray::number(storedBody(m).size() / 2 - 9);
+    return "\"" + m.status.toLatin1() + "\",\"" + encodeText(m.sender) + "\",\"\",\""
+        + m.time.toLatin1() + "\"";
+}
+
+QByteArray ModemSimulator::storedBody(const Message &m) const
+{
+    if (!m_textMode)
+        return SimPdu::deliver(m.sender, m.time, m.text, m.reference, m.total, m.sequence);
+    return encodeText(m.text);
 }
 
 QList<ModemSimulator::Piece> ModemSimulator::dial(const QByteArray &number)
@@ -238,7 +286,15 @@ QList<ModemSimulator::Piece> ModemSimulator::command(const QByteArray &lineText)
         return answer({});
     }
     if (is("+CSQ"))
-        return answer({"+CSQ: 16,0"});
+        return answer({"+CSQ: " + QByteArray::number(m_rssi) + ",0"});
+    if (setter("+CREG")) {
+        if (!toInt(value, &n) || n < 0 || n > 2)
+            return answer({}, "ERROR");
+        m_creg = n;
+        return answer({});
+    }
+    if (is("+CREG?"))
+        return answer({"+CREG: " + QByteArray::number(m_creg) + ",1"});
     if (is("+CPIN?"))
         return answer({"+CPIN: READY"});
     if (is("+COPS?"))
@@ -316,10 +372,10 @@ QList<ModemSimulator::Piece> ModemSimulator::command(const QByteArray &lineText)
             if (!QRegularExpression(QStringLiteral("^\\+?[0-9*#]+$")).match(da).hasMatch())
                 return answer({}, "+CMS ERROR: 304");
             m_destination = da;
-        } else if (!toInt(value, &n) || n <= 0) {
+        } else if (!toInt(value, &n) || n <= 0 || n > 164) {
             return answer({}, "+CMS ERROR: 304");
         } else {
-            m_destination = QStringLiteral("(PDU)");
+            m_pduLength = n;
         }
         m_mode = Mode::SmsText;
         m_text.clear();
@@ -337,13 +393,45 @@ QList<ModemSimulator::Piece> ModemSimulator::command(const QByteArray &lineText)
         if (!m_messages.contains(n))
             return answer({});
         Message &m = m_messages[n];
-        const QByteArray head = "+CMGR: \"" + m.status.toLatin1() + "\",\"" + encodeText(m.sender)
-            + "\",\"\",\"" + m.time.toLatin1() + "\"";
+        const QByteArray head = "+CMGR: " + storedFields(m);
+        const QByteArray body = storedBody(m);
         m.status = QStringLiteral("REC READ");
         QList<Piece> out = answer({head});
         // The text follows its header on the next line.
-        out.first().bytes += encodeText(m.text) + "\r\n";
+        out.first().bytes += body + "\r\n";
         return out;
+    }
+    if (setter("+CMGL")) {
+        // Text mode: "ALL", "REC UNREAD", "REC READ"; PDU mode: 4, 0, 1.
+        static const QStringList kinds {QStringLiteral("REC UNREAD"), QStringLiteral("REC READ"),
+            QStringLiteral("STO UNSENT"), QStringLiteral("STO SENT"), QStringLiteral("ALL")};
+        const QByteArray stat = parameters(value).value(0).toUpper();
+        int kind = -1;
+        if (m_textMode && value.trimmed().startsWith('"'))
+            kind = kinds.indexOf(QString::fromLatin1(stat));
+        else if (!m_textMode && toInt(stat, &n) && n >= 0 && n <= 4)
+            kind = n;
+        if (kind < 0)
+            return answer({}, "ERROR");
+        QList<Piece> out;
+        for (auto it = m_messages.begin(); it != m_messages.end(); ++it) {
+            Message &m = it.value();
+            if (kind != 4 && m.status != kinds.at(kind))
+                continue;
+            out << Piece {"\r\n+CMGL: " + QByteArray::number(it.key()) + "," + storedFields(m)
+                    + "\r\n" + storedBody(m) + "\r\n",
+                0};
+            m.status = QStringLiteral("REC READ");
+        }
+        out << line("OK");
+        return out;
+    }
+    if (setter("+CNMI")) {
+        const QList<QByteArray> p = parameters(value);
+        if (p.size() < 2 || !toInt(p.at(1), &n) || n < 0 || n > 3)
+            return answer({}, "ERROR");
+        m_newMessageMode = n;
+        return answer({});
     }
     if (setter("+CLIP") || setter("+COLP")) {
         if (value != "0" && value != "1")
@@ -446,14 +534,30 @@ QList<ModemSimulator::Piece> ModemSimulator::ring(const QString &number)
 
 QList<ModemSimulator::Piece> ModemSimulator::receiveSms(const QString &sender, const QString &text)
 {
-    int index = 1;
-    while (m_messages.contains(index))
-        ++index;
-    if (index > kStorageSize)
-        return {};
-    m_messages.insert(index,
-        {QStringLiteral("REC UNREAD"), sender, QStringLiteral("24/05/01,12:00:00+32"), text});
-    return {line("+CMTI: \"SM\"," + QByteArray::number(index))};
+    const QVector<QString> parts = SimPdu::split(text);
+    const int reference = parts.size() > 1 ? (m_incomingRef++ % 256) : -1;
+    QList<Piece> out;
+    for (int i = 0; i < parts.size(); ++i) {
+        const Message m {QStringLiteral("REC UNREAD"), sender, QStringLiteral("24/05/01,12:00:00+32"),
+            parts.at(i), reference, int(parts.size()), i + 1};
+        if (m_newMessageMode == 2) {
+            // Shown, not stored.
+            const QByteArray body = storedBody(m);
+            const QByteArray head = m_textMode ? "+CMT: \"" + encodeText(sender) + "\",\"\",\""
+                    + m.time.toLatin1() + "\""
+                                               : "+CMT: ," + QByteArray::number(body.size() / 2 - 9);
+            out << Piece {"\r\n" + head + "\r\n" + body + "\r\n", 0};
+            continue;
+        }
+        int index = 1;
+        while (m_messages.contains(index))
+            ++index;
+        if (index > kStorageSize)
+            break;
+        m_messages.insert(index, m);
+        out << line("+CMTI: \"SM\"," + QByteArray::number(index));
+    }
+    return out;
 }
 
 QList<ModemSimulator::Piece> ModemSimulator::remoteHangUp()

@@ -3,7 +3,11 @@
 // input to make things happen on the network side:
 //   ring [number]            an incoming call (RING, and +CLIP when enabled)
 //   ring-in-answer [number]  RING in the middle of the next answer
-//   sms <sender> <text>      a message arrives (+CMTI), readable with AT+CMGR
+//   sms <sender> <text>      a message arrives (+CMTI, or +CMT after AT+CNMI=2,2);
+//                            a long text in parts, as a network delivers it
+//   urc <line>               any unsolicited line, now
+//   in-answer <line>         that line in the middle of the next answer
+//   signal <rssi>            what AT+CSQ reports from now on
 //   hangup                   the other side hangs up (NO CARRIER)
 //   data <text>              data from the server of the open GPRS link
 //   raw <hex>                any bytes, as they are
@@ -91,7 +95,9 @@ int main(int argc, char **argv)
         "Take this long over every read before answering; what is sent before a prompt has "
         "been given is lost, as on a module (default 0).",
         "ms", "0");
-    p.addOptions({port, split, noEcho, slow});
+    const QCommandLineOption trace(
+        "trace", "Print every command line received, and every text taken at a prompt.");
+    p.addOptions({port, split, noEcho, slow, trace});
     p.process(app);
     if (!p.isSet(port)) {
         QTextStream(stderr) << "marlune-gsmsim: --port is required\n";
@@ -108,6 +114,7 @@ int main(int argc, char **argv)
     ModemSimulator modem;
     if (p.isSet(noEcho))
         modem.feed("ATE0\r");
+    modem.setTrace(p.isSet(trace));
     Writer writer(&serial, p.value(split).toInt());
 
     const int slowMs = p.value(slow).toInt();
@@ -149,6 +156,12 @@ int main(int argc, char **argv)
             writer.add(modem.ring(number));
         else if (cmd == QLatin1String("ring-in-answer"))
             modem.queueInAnswer("RING");
+        else if (cmd == QLatin1String("in-answer"))
+            modem.queueInAnswer(rest.toUtf8());
+        else if (cmd == QLatin1String("urc"))
+            writer.add(modem.unsolicited(rest.toUtf8()));
+        else if (cmd == QLatin1String("signal"))
+            modem.setSignal(rest.toInt());
         else if (cmd == QLatin1String("sms"))
             writer.add(modem.receiveSms(
                 rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1)));
