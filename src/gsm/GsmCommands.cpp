@@ -1,6 +1,7 @@
 #include "GsmCommands.h"
 
 #include "Conversions.h"
+#include "Gsm7.h"
 
 #include <QList>
 
@@ -123,6 +124,53 @@ QVector<Step> sendSms(const QString &number, const QString &text)
                      }),
         {data(ucs2Hex(text) + '\r', After::Pause, kPauseMs),
             data(QByteArray(1, kCtrlZ), After::Result, result)});
+}
+
+bool fitsOneMessage(const QString &text)
+{
+    if (smsCoding(text) == SmsCoding::Ucs2)
+        return text.size() <= SmsPdu::kSingleUnits;
+    // Characters the alphabet lacks are the modem's business, one each.
+    const std::optional<QByteArray> septets = Gsm7::encode(text);
+    return (septets ? septets->size() : text.size()) <= SmsPdu::kSingleSeptets;
+}
+
+QByteArray textMode()
+{
+    return QByteArrayLiteral("AT+CMGF=1\r");
+}
+
+QVector<Step> sendPduSms(const QVector<SmsPdu::SubmitPart> &parts)
+{
+    QVector<Step> steps {{QByteArrayLiteral("AT+CMGF=0\r"), After::Success, kCommandWindowMs}};
+    for (const SmsPdu::SubmitPart &p : parts) {
+        steps.append(Step {"AT+CMGS=" + QByteArray::number(p.length) + '\r', After::Prompt,
+            ModemCommandQueue::kPromptWindowMs});
+        steps.append(data(p.hex + kCtrlZ, After::Success, ModemCommandQueue::kResultWindowMs));
+    }
+    steps.append(Step {textMode()});
+    return steps;
+}
+
+QVector<Step> readStored(const QVector<int> &indices)
+{
+    QVector<Step> steps {{QByteArrayLiteral("AT+CMGF=0\r"), After::Success, kCommandWindowMs}};
+    for (const int i : indices)
+        steps.append(Step {"AT+CMGR=" + QByteArray::number(i) + '\r', After::Result, kReadWindowMs});
+    steps.append(Step {textMode()});
+    return steps;
+}
+
+QVector<Step> listStored()
+{
+    return {{QByteArrayLiteral("AT+CMGF=0\r"), After::Success, kCommandWindowMs},
+        {QByteArrayLiteral("AT+CMGL=4\r"), After::Result, kReadWindowMs}, {textMode()}};
+}
+
+QVector<Step> signalPoll(int windowMs)
+{
+    return {{QByteArrayLiteral("AT+CSQ\r"), After::Result, windowMs},
+        {QByteArrayLiteral("AT+CREG?\r"), After::Result, windowMs}};
 }
 
 QVector<Step> gprsInit()

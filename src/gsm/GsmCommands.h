@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModemCommandQueue.h"
+#include "SmsPdu.h"
 
 #include <QByteArray>
 #include <QString>
@@ -54,6 +55,34 @@ QByteArray ucs2Hex(const QString &text);
 // paced; the text waits for the prompt of AT+CMGS, and the send ends with
 // the modem's result.
 QVector<Step> sendSms(const QString &number, const QString &text);
+
+// The text goes as one message on the text-mode path of sendSms(): at most
+// 160 GSM characters (an extension character counts twice) or 70 UTF-16
+// units in UCS2.
+bool fitsOneMessage(const QString &text);
+
+// How long a modem may take over a setting, a stored message or a list of
+// them.
+constexpr int kCommandWindowMs = 5000;
+constexpr int kReadWindowMs = 30000;
+
+// A message in parts, in PDU mode, as one job: PDU mode, then for each part
+// AT+CMGS=<length>, its PDU after the prompt and the modem's result, then
+// back to text mode. A refusal anywhere ends the job (the caller puts the
+// modem back into text mode): the parts after it would be useless, and
+// after a refused AT+CMGF=0 a PDU would go out as a message's text.
+QVector<Step> sendPduSms(const QVector<SmsPdu::SubmitPart> &parts);
+// The final "AT+CMGF=1\r" of the PDU jobs.
+QByteArray textMode();
+
+// Stored messages read (AT+CMGR) or all listed (AT+CMGL=4) in PDU mode, in
+// which a part carries its number and reference, then back to text mode.
+// Each command waits for its answer, so nothing else is written into it.
+QVector<Step> readStored(const QVector<int> &indices);
+QVector<Step> listStored();
+
+// One signal poll: AT+CSQ, then AT+CREG?, each awaited.
+QVector<Step> signalPoll(int windowMs);
 
 // Attach to the packet service with the access point CMNET.
 QVector<Step> gprsInit();

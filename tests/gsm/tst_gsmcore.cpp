@@ -4,6 +4,8 @@
 #include "Conversions.h"
 #include "GsmCommands.h"
 #include "GsmText.h"
+#include "SendSequence.h"
+#include "SequenceText.h"
 
 #include <QtTest>
 
@@ -30,7 +32,7 @@ QStringList waits(const Steps &steps)
 {
     QStringList out;
     for (const auto &s : steps) {
-        const char *names[] = {"-", "pause", "prompt", "result"};
+        const char *names[] = {"-", "pause", "prompt", "result", "success"};
         QString w = QLatin1String(names[int(s.after)]);
         if (s.after != GsmCommands::After::Nothing)
             w += QStringLiteral(" %1").arg(s.ms);
@@ -237,6 +239,83 @@ private slots:
             w << "text pause 100"
               << "text result 60000";
         QCOMPARE(waits(steps), w);
+    }
+
+    // One message on the text-mode path, or more in PDU mode.
+    void fitsOneMessage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("160 gsm") << QString(160, 'a') << true;
+        QTest::newRow("161 gsm") << QString(161, 'a') << false;
+        QTest::newRow("extension characters count twice") << QString(80, '{') << true;
+        QTest::newRow("81 of them do not fit") << QString(81, '[') << false;
+        QTest::newRow("backquote: the modem's business") << QString(160, '`') << true;
+        QTest::newRow("70 ucs2") << QString(70, QChar(0x4E2D)) << true;
+        QTest::newRow("71 ucs2") << QString(71, QChar(0x4E2D)) << false;
+        // The text-mode path sends an accent in UCS2: 70 units at most.
+        QTest::newRow("accent") << u("\xc3\xa9") + QString(70, 'a') << false;
+    }
+    void fitsOneMessage()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, fits);
+        QCOMPARE(GsmCommands::fitsOneMessage(text), fits);
+    }
+
+    void pduJobs()
+    {
+        const QVector<SmsPdu::SubmitPart> parts {{23, "0041"}, {12, "0042"}};
+        Steps steps = GsmCommands::sendPduSms(parts);
+        QCOMPARE(writes(steps),
+            (QList<QByteArray> {"AT+CMGF=0\r", "AT+CMGS=23\r", "0041\x1A", "AT+CMGS=12\r",
+                "0042\x1A", "AT+CMGF=1\r"}));
+        QCOMPARE(waits(steps),
+            (QStringList {"success 5000", "prompt 5000", "text success 60000", "prompt 5000",
+                "text success 60000", "-"}));
+        steps = GsmCommands::readStored({3, 4});
+        QCOMPARE(writes(steps),
+            (QList<QByteArray> {"AT+CMGF=0\r", "AT+CMGR=3\r", "AT+CMGR=4\r", "AT+CMGF=1\r"}));
+        QCOMPARE(waits(steps), (QStringList {"success 5000", "result 30000", "result 30000", "-"}));
+        QCOMPARE(writes(GsmCommands::listStored()),
+            (QList<QByteArray> {"AT+CMGF=0\r", "AT+CMGL=4\r", "AT+CMGF=1\r"}));
+        steps = GsmCommands::signalPoll(2000);
+        QCOMPARE(writes(steps), (QList<QByteArray> {"AT+CSQ\r", "AT+CREG?\r"}));
+        QCOMPARE(waits(steps), (QStringList {"result 2000", "result 2000"}));
+    }
+
+    // The loop line moves between the editor and the passes box.
+    void sequenceLoop_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("loops"); // -1: none taken
+        const QString head = "marlune-sequence 1\nsend \"AT\\r\"\n";
+        QTest::newRow("none") << head << head << -1;
+        QTest::newRow("count") << head + "loop 5\nwait \"OK\" 1s\n"
+                               << head + "wait \"OK\" 1s\n" << 5;
+        QTest::newRow("forever, indented, last") << head + "  loop forever" << head.chopped(1) << 0;
+        QTest::newRow("in a comment") << head + "# loop 5\n" << head + "# loop 5\n" << -1;
+        QTest::newRow("damaged stays") << head + "loop 0\n" << head + "loop 0\n" << -1;
+        QTest::newRow("two stay") << head + "loop 2\nloop 3\n" << head + "loop 2\nloop 3\n" << -1;
+    }
+    void sequenceLoop()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, steps);
+        QFETCH(int, loops);
+        const SequenceText::Split split = SequenceText::takeLoop(text);
+        QCOMPARE(split.steps, steps);
+        QCOMPARE(split.loops.value_or(-1), loops);
+        if (loops < 0)
+            return;
+        // Written back, the file reads as the same sequence.
+        QString error;
+        const auto before = SendSequence::parse(text.toUtf8(), &error);
+        const auto after
+            = SendSequence::parse(SequenceText::withLoop(split.steps, loops).toUtf8(), &error);
+        QVERIFY2(before && after, qPrintable(error));
+        QCOMPARE(*after, *before);
     }
 
     void phoneNumber_data()
