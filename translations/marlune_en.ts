@@ -22,6 +22,14 @@
 <context>
     <name>CarTab</name>
     <message>
+        <source>单帧</source>
+        <translation>One frame</translation>
+    </message>
+    <message>
+        <source>暂停，再送出一帧</source>
+        <translation>Pause, then hand out one frame</translation>
+    </message>
+    <message>
         <source>串口配置</source>
         <translation>Serial port</translation>
     </message>
@@ -950,6 +958,229 @@
     <message>
         <source>发送内容不是十六进制数：请输入成对的十六进制数字（0-9、A-F），可用空格分隔。</source>
         <translation>The data is not hex: type pairs of hex digits (0-9, A-F), blanks between them allowed.</translation>
+    </message>
+</context>
+<context>
+    <name>LinkPanel</name>
+    <message>
+        <source>数据来源</source>
+        <translation>Data source</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>TCP客户端</source>
+        <translation>TCP client</translation>
+    </message>
+    <message>
+        <source>TCP服务器</source>
+        <translation>TCP server</translation>
+    </message>
+    <message>
+        <source>UDP</source>
+        <translation>UDP</translation>
+    </message>
+    <message>
+        <source>端口:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>开发板（或它的无线模块）的地址</source>
+        <translation>Address of the board (or of its Wi-Fi module)</translation>
+    </message>
+    <message>
+        <source>在这个端口等开发板连接，一次一块</source>
+        <translation>Boards connect to this port, one at a time</translation>
+    </message>
+    <message>
+        <source>在这个端口接收数据报，回复发给最后的发送方</source>
+        <translation>Datagrams arrive on this port; replies go to the last sender</translation>
+    </message>
+    <message>
+        <source>最快</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>回放速度</source>
+        <translation>Replay speed</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>单步</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>暂停，再送出下一次读到的数据</source>
+        <translation>Pause, then hand out the next read</translation>
+    </message>
+    <message>
+        <source>回放位置</source>
+        <translation>Replay position</translation>
+    </message>
+    <message>
+        <source>把收到的每个字节连同到达时间写入录制文件（pcapng）</source>
+        <translation>Write every byte received, with its arrival time, to a recording (pcapng)</translation>
+    </message>
+    <message>
+        <source>把录制文件当作数据来源回放</source>
+        <translation>Play a recording back as the data source</translation>
+    </message>
+    <message>
+        <source>回放</source>
+        <translation>Replay</translation>
+    </message>
+    <message>
+        <source>停止回放</source>
+        <translation>Stop replay</translation>
+    </message>
+    <message>
+        <source>录制</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>停止录制</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>出错啦！</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>无法打开UDP端口%1：%2</source>
+        <translation>Cannot open UDP port %1: %2</translation>
+    </message>
+    <message>
+        <source>无法监听TCP端口%1：%2</source>
+        <translation>Cannot listen on TCP port %1: %2</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>录制文件%1未能创建：%2</source>
+        <translation>The recording %1 could not be created: %2</translation>
+    </message>
+    <message>
+        <source>录制到文件</source>
+        <translation>Record to file</translation>
+    </message>
+    <message>
+        <source>录制文件(*.pcapng)</source>
+        <translation>Recordings (*.pcapng)</translation>
+    </message>
+    <message>
+        <source>录制已停止：%1</source>
+        <translation>Recording stopped: %1</translation>
+    </message>
+    <message>
+        <source>选择录制文件</source>
+        <translation>Choose a recording</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>监听</source>
+        <translation>Listen</translation>
+    </message>
+    <message>
+        <source>停止监听</source>
+        <translation>Stop listening</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>已回放到文件损坏处</source>
+        <translation>Replayed up to the damage</translation>
+    </message>
+    <message>
+        <source>文件有损坏，只回放完好的部分</source>
+        <translation>The file is damaged: only its whole part plays</translation>
+    </message>
+    <message>
+        <source>回放结束</source>
+        <translation>Replay finished</translation>
+    </message>
+    <message>
+        <source>已暂停</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>正在回放</source>
+        <translation>Replaying</translation>
+    </message>
+    <message>
+        <source>打开后开始录制</source>
+        <translation>Records from the next open</translation>
+    </message>
+    <message>
+        <source>已录制 %1</source>
+        <translation>Recorded %1</translation>
+    </message>
+    <message>
+        <source>已保存 %1</source>
+        <translation>Saved %1</translation>
+    </message>
+    <message>
+        <source>录制已停止</source>
+        <translation>Recording stopped</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>等待重连</source>
+        <translation>Reconnecting</translation>
+    </message>
+    <message>
+        <source>正在连接</source>
+        <translation>Connecting</translation>
+    </message>
+    <message>
+        <source>开发板已连接</source>
+        <translation>Board connected</translation>
+    </message>
+    <message>
+        <source>等开发板连接</source>
+        <translation>Waiting for a board</translation>
+    </message>
+    <message>
+        <source>等数据报</source>
+        <translation>Waiting for datagrams</translation>
+    </message>
+    <message>
+        <source>收到数据报</source>
+        <translation>Datagrams from</translation>
+    </message>
+    <message>
+        <source>已打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>端口 %1</source>
+        <translation>Port %1</translation>
     </message>
 </context>
 <context>
@@ -2257,6 +2488,18 @@ the port does not exist</translation>
 </context>
 <context>
     <name>TerminalTab</name>
+    <message>
+        <source>数据来源</source>
+        <translation>Data source</translation>
+    </message>
+    <message>
+        <source>数据来源：%1</source>
+        <translation>Source: %1</translation>
+    </message>
+    <message>
+        <source>串口、TCP、UDP或回放录制文件；录制收到的数据</source>
+        <translation>Serial port, TCP, UDP or a recording played back; record what arrives</translation>
+    </message>
     <message>
         <source>串口配置</source>
         <translation>Serial port</translation>

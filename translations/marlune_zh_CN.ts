@@ -22,6 +22,14 @@
 <context>
     <name>CarTab</name>
     <message>
+        <source>单帧</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>暂停，再送出一帧</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>串口配置</source>
         <translation type="unfinished"></translation>
     </message>
@@ -949,6 +957,229 @@
     </message>
     <message>
         <source>发送内容不是十六进制数：请输入成对的十六进制数字（0-9、A-F），可用空格分隔。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LinkPanel</name>
+    <message>
+        <source>数据来源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TCP客户端</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TCP服务器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开发板（或它的无线模块）的地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在这个端口等开发板连接，一次一块</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在这个端口接收数据报，回复发给最后的发送方</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最快</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回放速度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>暂停，再送出下一次读到的数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回放位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>把收到的每个字节连同到达时间写入录制文件（pcapng）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>把录制文件当作数据来源回放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止回放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止录制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>出错啦！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法打开UDP端口%1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法监听TCP端口%1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录制文件%1未能创建：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录制到文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录制文件(*.pcapng)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录制已停止：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择录制文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>监听</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止监听</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已回放到文件损坏处</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件有损坏，只回放完好的部分</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回放结束</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已暂停</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在回放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开后开始录制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已录制 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已保存 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录制已停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待重连</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开发板已连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等开发板连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等数据报</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>收到数据报</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口 %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2043,6 +2274,18 @@ OK<byte value="xd"/>
 </context>
 <context>
     <name>TerminalTab</name>
+    <message>
+        <source>数据来源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据来源：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口、TCP、UDP或回放录制文件；录制收到的数据</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>串口配置</source>
         <translation type="unfinished"></translation>

@@ -3,6 +3,7 @@
 #include "CarTab.h"
 #include "GpsTab.h"
 #include "GsmTab.h"
+#include "LinkChoice.h"
 #include "NetTab.h"
 #include "SerialPanel.h"
 #include "SoftCfgWidgets.h"
@@ -13,6 +14,7 @@
 #include "ui_MainWindow.h"
 
 #include <QDebug>
+#include <QSettings>
 #include <QTimer>
 
 MainWindow::MainWindow(QWidget *parent, Updater *updates)
@@ -40,6 +42,12 @@ MainWindow::MainWindow(QWidget *parent, Updater *updates)
     if (updates)
         updates->start();
     soft_cfg_read();
+    {
+        const QSettings links(LinkChoice::fileBeside(QStringLiteral("soft_cfg.bin")),
+            QSettings::IniFormat);
+        for (ToolTab *tab : qAsConst(m_tabs))
+            tab->readLinkChoice(links);
+    }
 
     // A device that comes or goes is seen at once, not at the next tick.
     connect(m_portWatcher, &PortWatcher::changed, this, &MainWindow::scanPorts);
@@ -51,6 +59,15 @@ MainWindow::MainWindow(QWidget *parent, Updater *updates)
 MainWindow::~MainWindow()
 {
     soft_cfg_write();
+    {
+        QSettings links(LinkChoice::fileBeside(QStringLiteral("soft_cfg.bin")),
+            QSettings::IniFormat);
+        for (ToolTab *tab : qAsConst(m_tabs))
+            tab->writeLinkChoice(links);
+        links.sync();
+        if (links.status() != QSettings::NoError)
+            qDebug() << tr("FileWrite 打开文件失败");
+    }
     delete ui;
 }
 

@@ -2,6 +2,8 @@
 
 #include "CameraImage.h"
 #include "CarScope.h"
+#include "LinkPanel.h"
+#include "ReplayLink.h"
 #include "ScopeSamples.h"
 #include "SerialPanel.h"
 #include "ViewPacer.h"
@@ -12,17 +14,19 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
-#include <QSerialPort>
+#include <QSettings>
 #include <QSlider>
 #include <QTimer>
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <iterator>
 
 namespace {
-// Bytes taken from the port per pass: the receive buffer never holds more
-// than one frame plus this.
-constexpr qint64 kReadChunk = 64 * 1024;
 // A pause this long inside a frame ends it.
-constexpr qint64 kFrameSilenceMs = 1000;
+constexpr quint64 kFrameSilenceUs = 1000 * 1000;
+// The source panel fills the left column under the port panel.
+const QRect kLinkPanelGeometry(5, 282, 134, 304);
 
 QImage scaledTo(const QImage &image, int w, int h)
 {
@@ -72,10 +76,18 @@ CarTab::CarTab(QWidget *parent) : ToolTab(parent), ui(new Ui::CarTab)
     m_link.ccdNum = ui->car_ccd_num->currentText().toInt();
     car_set_controls(false);
 
-    connect(m_panel, &SerialPanel::readyRead, this, &CarTab::car_read);
-    connect(m_panel, &SerialPanel::opened, this, &CarTab::portOpened);
-    connect(m_panel, &SerialPanel::openStateChanged, this, &CarTab::car_set_controls);
-    connect(m_panel, &SerialPanel::closed, this, &CarTab::portClosed);
+    // The source of the bytes, under the port panel.
+    m_links = new LinkPanel(m_panel, ui->groupBox_12, QStringLiteral("car_"), this);
+    m_links->setGeometry(kLinkPanelGeometry);
+    m_links->setRecordingStem(QStringLiteral("car"));
+    m_links->setRecordingProperties([this] { return frameProperties(); });
+    m_links->setStepper(tr("单帧"), tr("暂停，再送出一帧"),
+        [this](ReplayLink *replay) { return stepFrame(replay); });
+    connect(m_links, &LinkPanel::received, this, &CarTab::linkReceived);
+    connect(m_links, &LinkPanel::started, this, &CarTab::portOpened);
+    connect(m_links, &LinkPanel::runningChanged, this, &CarTab::car_set_controls);
+    connect(m_links, &LinkPanel::stopped, this, &CarTab::portClosed);
+    connect(m_links, &LinkPanel::discontinuity, this, &CarTab::resynchronise);
 
     for (QWidget *page : {static_cast<QWidget *>(this), ui->tab_16, ui->tab_19, ui->tab_20})
         page->installEventFilter(this);
@@ -97,6 +109,8 @@ CarTab::CarTab(QWidget *parent) : ToolTab(parent), ui(new Ui::CarTab)
 
 CarTab::~CarTab()
 {
+    // The port closes when the panel goes, after this tab's widgets.
+    disconnect(m_links, nullptr, this, nullptr);
     delete ui;
 }
 
@@ -126,11 +140,19 @@ void CarTab::car_set_controls(bool open)
     for (QWidget *w : secondCcd)
         w->setVisible(m_link.ccdNum > 1);
 
-    ui->car_OpenCloseButton->setText(open ? tr("关闭串口") : tr("打开串口"));
+    // Another source leaves the port closed.
+    ui->car_OpenCloseButton->setText(open && m_panel->isOpen() ? tr("关闭串口") : tr("打开串口"));
 }
 
 void CarTab::portOpened()
 {
+    if (ReplayLink *replay = m_links->replay()) {
+        // A recording plays with the settings it was made with, from a
+        // clean start, as its run began.
+        applyFrameProperties(replay->recordedProperties());
+        m_frames.reset();
+        m_lastReadUs = 0;
+    }
     LinkSettings &s = m_link;
     s.waveType = ui->car_ware_type->currentData().toInt();
     s.waveNum = ui->car_ware_num->value();
@@ -188,6 +210,79 @@ void CarTab::portOpened()
     m_statsTimer->start();
 }
 
+namespace {
+const char *const kFrameKeys[] = {"img_mode", "img_w", "img_h", "img_low_bit_first",
+    "img_zero_black", "img_big_endian", "ccd_num", "ccd_line", "wave_num", "wave_type"};
+}
+
+LinkProperties CarTab::frameProperties() const
+{
+    const LinkSettings &s = m_link;
+    const int values[]
+        = {s.imgMode, s.imgW, s.imgH, ui->car_bin_l->isChecked(), ui->car_img_color_0b->isChecked(),
+            ui->car_img_rgb565_b->isChecked(), s.ccdNum, s.ccdLine, s.waveNum, s.waveType};
+    LinkProperties p;
+    for (int i = 0; i < int(std::size(kFrameKeys)); ++i)
+        p.append({QLatin1String(kFrameKeys[i]), QString::number(values[i])});
+    return p;
+}
+
+void CarTab::applyFrameProperties(const LinkProperties &properties)
+{
+    // Each value that is there and in range; the others stay as they are.
+    const auto value = [&properties](const char *key, int lo, int hi, int *out) {
+        bool ok = false;
+        const int v = linkProperty(properties, QLatin1String(key)).toInt(&ok);
+        if (ok && v >= lo && v <= hi)
+            *out = v;
+        return ok && v >= lo && v <= hi;
+    };
+    int v = 0;
+    if (value("img_mode", 0, ui->car_imgBox->count() - 1, &v))
+        ui->car_imgBox->setCurrentIndex(v);
+    if (value("img_w", ui->car_img_w->minimum(), ui->car_img_w->maximum(), &v))
+        ui->car_img_w->setValue(v);
+    if (value("img_h", ui->car_img_h->minimum(), ui->car_img_h->maximum(), &v))
+        ui->car_img_h->setValue(v);
+    if (value("img_low_bit_first", 0, 1, &v))
+        (v ? ui->car_bin_l : ui->car_bin_b)->setChecked(true);
+    if (value("img_zero_black", 0, 1, &v))
+        (v ? ui->car_img_color_0b : ui->car_img_color_1b)->setChecked(true);
+    if (value("img_big_endian", 0, 1, &v))
+        (v ? ui->car_img_rgb565_b : ui->car_img_rgb565_l)->setChecked(true);
+    if (value("ccd_num", 1, 2, &v))
+        ui->car_ccd_num->setCurrentIndex(ui->car_ccd_num->findText(QString::number(v)));
+    if (value("ccd_line", ui->car_ccd_line->minimum(), ui->car_ccd_line->maximum(), &v))
+        ui->car_ccd_line->setValue(v);
+    if (value("wave_num", ui->car_ware_num->minimum(), ui->car_ware_num->maximum(), &v))
+        ui->car_ware_num->setValue(v);
+    if (value("wave_type", 0, 7, &v))
+        ui->car_ware_type->setCurrentIndex(ui->car_ware_type->findData(v));
+}
+
+bool CarTab::stepFrame(ReplayLink *replay)
+{
+    // Pieces no longer than the shortest frame: one piece never completes two.
+    int shortest = INT_MAX;
+    for (int command : {CarFrame::Image, CarFrame::Ccd, CarFrame::Samples})
+        shortest = std::min(shortest, std::max(0, m_frames.payloadLength(command)) + 4);
+    const quint64 before = m_frames.frameCount();
+    const bool stepped
+        = replay->stepUntil([&] { return m_frames.frameCount() > before; }, shortest);
+    car_read();
+    return stepped;
+}
+
+void CarTab::readLinkChoice(const QSettings &settings)
+{
+    m_links->setChoice(LinkChoice::read(settings, QStringLiteral("car")));
+}
+
+void CarTab::writeLinkChoice(QSettings &settings) const
+{
+    m_links->choice().write(settings, QStringLiteral("car"));
+}
+
 bool CarTab::viewsCurrent() const
 {
     return !m_imagePacer->isPending() && !m_ccdPacer->isPending();
@@ -206,17 +301,26 @@ void CarTab::portClosed()
 
 void CarTab::car_read()
 {
-    QSerialPort *port = m_panel->port();
-    if (port->isOpen() && port->bytesAvailable() > 0) {
-        // A board that fell silent inside a frame gave that frame up; its
-        // header must not take the next frames' bytes as its payload.
-        if (m_lastBytes.isValid() && m_lastBytes.elapsed() > kFrameSilenceMs)
-            m_frames.reset();
-        m_lastBytes.start();
-    }
-    while (port->isOpen() && port->bytesAvailable() > 0)
-        receive(port->read(kReadChunk));
     m_scope->flush(ui->car_ware_autox->isChecked());
+}
+
+void CarTab::linkReceived(const QByteArray &bytes)
+{
+    // A board that fell silent inside a frame gave that frame up; its header
+    // must not take the next frames' bytes as its payload. The times are the
+    // reads' arrival times, so that a replay makes the same decisions.
+    const quint64 t = m_links->readTimeUs();
+    if (m_lastReadUs != 0 && (t < m_lastReadUs || t - m_lastReadUs > kFrameSilenceUs))
+        m_frames.reset();
+    m_lastReadUs = t;
+    receive(bytes);
+    car_read();
+}
+
+void CarTab::resynchronise()
+{
+    m_frames.reset();
+    m_lastReadUs = 0;
 }
 
 void CarTab::receive(const QByteArray &bytes)
@@ -412,7 +516,7 @@ void CarTab::drawCcd(int i)
 
 void CarTab::redrawCcdIfClosed()
 {
-    if (!m_panel->isOpen() && m_ccdHaveData)
+    if (m_links && !m_links->isRunning() && m_ccdHaveData)
         handleCcd(nullptr);
 }
 

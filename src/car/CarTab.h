@@ -3,10 +3,10 @@
 #include "CcdLine.h"
 #include "FrameRecogniser.h"
 #include "ImageFiles.h"
+#include "LinkProperties.h"
 #include "ToolTab.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 
 class CarScope;
 class QImage;
@@ -15,16 +15,19 @@ class ViewPacer;
 class QTimer;
 class ScopeExport;
 class QSlider;
+class LinkPanel;
+class ReplayLink;
 class SerialPanel;
 namespace Ui {
 class CarTab;
 }
 
 // The smart-car tab: a board streams framed camera images, linear-CCD lines
-// and oscilloscope samples over the serial link, and the three pages show
-// them. The frame lengths and the views' settings are taken from the
-// controls when the port opens and stay fixed while it is open; the
-// controls that feed them are disabled meanwhile.
+// and oscilloscope samples over its link (the serial port, TCP, UDP, or a
+// recording played back), and the three pages show them. The frame lengths
+// and the views' settings are taken from the controls when the link opens
+// and stay fixed while it is open; the controls that feed them are disabled
+// meanwhile. A replay takes the frame settings its recording was made with.
 class CarTab : public ToolTab {
     Q_OBJECT
 public:
@@ -32,6 +35,7 @@ public:
     ~CarTab() override;
 
     SerialPanel *panel() const { return m_panel; }
+    LinkPanel *links() const { return m_links; }
     const FrameRecogniser &frames() const { return m_frames; }
     const CarScope *scope() const { return m_scope; }
 
@@ -50,6 +54,9 @@ public:
     // at most an interval after frames came faster than they are drawn.
     bool viewsCurrent() const;
 
+    void readLinkChoice(const QSettings &settings) override;
+    void writeLinkChoice(QSettings &settings) const override;
+
     // Hands bytes from the link to the frame recogniser and every complete
     // frame to its view.
     void receive(const QByteArray &bytes);
@@ -66,9 +73,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 public slots:
-    // The 10 ms read tick while the port is open.
+    // Draws what the reads so far brought: the oscilloscope follows at its
+    // own pace.
     void car_read();
-    // Enables the settings only while the port is closed and shows the
+    // Enables the settings only while the link is closed and shows the
     // channel rows and second-CCD widgets that the settings ask for.
     void car_set_controls(bool open);
 
@@ -119,6 +127,16 @@ private:
 
     void portOpened();
     void portClosed();
+    // One read from the link: a pause of more than a second inside a frame
+    // ends that frame.
+    void linkReceived(const QByteArray &bytes);
+    // A replay moved to another time: a frame begun before is not finished.
+    void resynchronise();
+    // The frame settings for a recording's header, and back from one.
+    LinkProperties frameProperties() const;
+    void applyFrameProperties(const LinkProperties &properties);
+    // "单帧": the paused replay up to the next complete frame.
+    bool stepFrame(ReplayLink *replay);
     void handleImage(const char *payload);
     void showImage();
     void showGray(const uchar *original, const uchar *processed);
@@ -143,6 +161,7 @@ private:
 
     Ui::CarTab *ui;
     SerialPanel *m_panel;
+    LinkPanel *m_links = nullptr;
     CarScope *m_scope = nullptr;
     FrameRecogniser m_frames;
     LinkSettings m_link;
@@ -155,7 +174,7 @@ private:
     QByteArray m_trackImg; // the trajectory rows, oldest first
     CcdTrack m_track;
     bool m_ccdHaveData = false;
-    QElapsedTimer m_lastBytes; // since the link last brought bytes
+    quint64 m_lastReadUs = 0; // when the link last brought bytes; 0: never
     Counters m_counters;
     QTimer *m_statsTimer = nullptr;
     quint64 m_shownSkipped = 0;

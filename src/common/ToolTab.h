@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QSettings;
+
 // One page of the main tab widget. The window calls secondTick() once a
 // second, after the port lists have been scanned.
 class ToolTab : public QWidget
@@ -10,4 +12,8 @@ class ToolTab : public QWidget
 public:
     using QWidget::QWidget;
     virtual void secondTick() {}
+    // The tab's choice of link, kept in an INI file beside the settings
+    // file: read once the tabs are set up, written when the window goes.
+    virtual void readLinkChoice(const QSettings &) {}
+    virtual void writeLinkChoice(QSettings &) const {}
 };

@@ -44,6 +44,10 @@ public:
     // them), or -1 when there is nobody to send to; writeError() says why.
     virtual qint64 write(const QByteArray &bytes) = 0;
     QString writeError() const { return m_writeError; }
+    // What the link took and has not passed on yet (a port's or socket's
+    // buffer): a sender that keeps writing while this grows outruns the
+    // far end.
+    virtual qint64 bytesToWrite() const { return 0; }
     // Why the link last failed or lost its peer.
     QString lastError() const { return m_lastError; }
 

@@ -202,6 +202,7 @@ void ReplayLink::emitPending(qint64 maxBytes)
         ? m_pending.bytes
         : m_pending.bytes.mid(m_pendingOffset, n);
     m_positionUs = m_pending.timeUs;
+    m_readUs = m_pending.timeUs;
     m_pendingOffset += n;
     m_bytesPlayed += quint64(n);
     if (m_pendingOffset >= m_pending.bytes.size()) {

@@ -58,6 +58,9 @@ public:
 
     quint64 recordCount() const { return m_recordCount; }
     quint64 byteCount() const { return m_byteCount; }
+    // The recorded arrival time (microseconds since 1970) of the read being
+    // delivered, or of the last one.
+    quint64 readTimeUs() const { return m_readUs; }
     quint64 recordsPlayed() const { return m_recordsPlayed; }
     quint64 bytesPlayed() const { return m_bytesPlayed; }
     bool atEnd() const { return m_atEnd; }
@@ -117,6 +120,7 @@ private:
     quint64 m_recordsPlayed = 0;
     quint64 m_bytesPlayed = 0;
     quint64 m_positionUs = 0;
+    quint64 m_readUs = 0;
     qint64 m_anchorNs = 0;
     quint64 m_anchorUs = 0;
 

@@ -106,6 +106,11 @@ qint64 SerialLink::write(const QByteArray &bytes)
     return acceptWrite(n);
 }
 
+qint64 SerialLink::bytesToWrite() const
+{
+    return m_port && m_port->isOpen() ? m_port->bytesToWrite() : 0;
+}
+
 void SerialLink::readAvailable()
 {
     while (m_port && m_port->isOpen()) {

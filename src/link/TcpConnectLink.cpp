@@ -122,6 +122,11 @@ qint64 TcpConnectLink::write(const QByteArray &bytes)
     return acceptWrite(n);
 }
 
+qint64 TcpConnectLink::bytesToWrite() const
+{
+    return state() == State::Open ? m_socket->bytesToWrite() : 0;
+}
+
 void TcpConnectLink::readAvailable()
 {
     while (state() == State::Open) {

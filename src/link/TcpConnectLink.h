@@ -35,6 +35,7 @@ public:
     void open() override;
     void close() override;
     qint64 write(const QByteArray &bytes) override;
+    qint64 bytesToWrite() const override;
 
 private:
     void attempt();

@@ -169,6 +169,11 @@ qint64 TcpListenLink::write(const QByteArray &bytes)
     return acceptWrite(n);
 }
 
+qint64 TcpListenLink::bytesToWrite() const
+{
+    return m_peer && state() == State::Open ? m_peer->bytesToWrite() : 0;
+}
+
 void TcpListenLink::readAvailable()
 {
     while (m_peer && state() == State::Open) {

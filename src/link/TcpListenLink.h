@@ -38,6 +38,7 @@ public:
     void open() override;
     void close() override;
     qint64 write(const QByteArray &bytes) override;
+    qint64 bytesToWrite() const override;
 
 signals:
     void peerChanged(const QString &peer);

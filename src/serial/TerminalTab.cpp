@@ -3,15 +3,19 @@
 #include "Conversions.h"
 #include "Dialogs.h"
 #include "FileSender.h"
+#include "LinkPanel.h"
 #include "ReceiveView.h"
 #include "SerialPanel.h"
 #include "ui_TerminalTab.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QSettings>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using Dialogs::isFile;
 using Dialogs::shownPath;
@@ -36,6 +40,24 @@ TerminalTab::TerminalTab(QWidget *parent)
     w.noErrorCheck = ui->uart_iserror_check;
     w.relinkCheck = ui->uart_is_relink_check;
     m_panel = new SerialPanel(w, SerialPanel::Kind::Terminal, this);
+    // Whatever closes the port drops what it still holds: that was never sent.
+    connect(m_panel->port(), &QIODevice::aboutToClose, this,
+        [this] { m_counters.portClosing(m_panel->port()->bytesToWrite()); });
+
+    // The source of the bytes lives in a small window: the left column is full.
+    m_linkDialog = new QDialog(this);
+    m_linkDialog->setObjectName(QStringLiteral("uart_link_dialog"));
+    m_linkDialog->setWindowTitle(tr("数据来源"));
+    m_links = new LinkPanel(m_panel, ui->groupBox, QStringLiteral("uart_"), m_linkDialog);
+    m_links->setRecordingStem(QStringLiteral("terminal"));
+    auto *dialogLayout = new QVBoxLayout(m_linkDialog);
+    dialogLayout->addWidget(m_links);
+    m_linkDialog->setFixedSize(LinkDialogWidth, m_linkDialog->sizeHint().height());
+    connect(ui->uart_link_button, &QPushButton::clicked, this, [this] {
+        m_linkDialog->show();
+        m_linkDialog->raise();
+        m_linkDialog->activateWindow();
+    });
 
     m_rows = {{
         {ui->uart_sendHex_ck1, ui->uart_sendEdit1, ui->uart_sendButton1},
@@ -51,12 +73,12 @@ TerminalTab::TerminalTab(QWidget *parent)
     }};
 
     // The panel applied the closed state before these controls were ours.
-    setSendControlsEnabled(m_panel->isOpen());
-    connect(m_panel, &SerialPanel::openStateChanged, this, &TerminalTab::setSendControlsEnabled);
-    connect(m_panel, &SerialPanel::readyRead, this, &TerminalTab::uart_read);
-    // Whatever closes the port drops what it still holds: that was never sent.
-    connect(m_panel->port(), &QIODevice::aboutToClose, this,
-        [this] { m_counters.portClosing(queuedBytes()); });
+    setSendControlsEnabled(false);
+    connect(m_links, &LinkPanel::runningChanged, this,
+        [this] { setSendControlsEnabled(m_links->canWrite()); });
+    connect(m_links, &LinkPanel::sourceChanged, this, &TerminalTab::showLinkButton);
+    connect(m_links, &LinkPanel::received, this, &TerminalTab::receive);
+    showLinkButton();
 
     QPalette palette = ui->uart_recvEdit->palette();
     palette.setColor(QPalette::All, QPalette::Base, Qt::black);
@@ -71,14 +93,16 @@ TerminalTab::TerminalTab(QWidget *parent)
     connect(m_fileSender, &FileSender::chunk, this, &TerminalTab::sendFileChunk);
     connect(m_fileSender, &FileSender::progress, this, [this] { showFileProgress(); });
     connect(m_fileSender, &FileSender::finished, this, [this] { showFileProgress(); });
-    // Closing the port ends a transfer; what is left of the file is not sent.
-    connect(m_panel, &SerialPanel::closed, m_fileSender, &FileSender::stop);
+    // Closing the link ends a transfer; what is left of the file is not sent.
+    connect(m_links, &LinkPanel::stopped, m_fileSender, &FileSender::stop);
 }
 
 TerminalTab::~TerminalTab()
 {
-    // The port closes when the panel goes, after this tab's members.
+    // The port closes when the panel goes, after this tab's widgets: the
+    // run it ends is not this tab's business any more.
     disconnect(m_panel->port(), nullptr, this, nullptr);
+    disconnect(m_links, nullptr, this, nullptr);
     delete ui;
 }
 
@@ -92,10 +116,24 @@ void TerminalTab::setSendControlsEnabled(bool open)
     ui->uart_sendtimer_ck->setEnabled(open);
 }
 
+void TerminalTab::readLinkChoice(const QSettings &settings)
+{
+    m_links->setChoice(LinkChoice::read(settings, QStringLiteral("terminal")));
+}
+
+void TerminalTab::writeLinkChoice(QSettings &settings) const
+{
+    m_links->choice().write(settings, QStringLiteral("terminal"));
+}
+
 qint64 TerminalTab::queuedBytes() const
 {
-    const QSerialPort *port = m_panel->port();
-    return port->isOpen() ? port->bytesToWrite() : 0;
+    return m_links->bytesToWrite();
+}
+
+void TerminalTab::showLinkButton()
+{
+    ui->uart_link_button->setText(tr("数据来源：%1").arg(m_links->sourceText()));
 }
 
 void TerminalTab::secondTick()
@@ -107,14 +145,10 @@ void TerminalTab::secondTick()
 
 // ---- receive ---------------------------------------------------------------
 
-void TerminalTab::uart_read()
+void TerminalTab::receive(const QByteArray &data)
 {
-    QSerialPort *port = m_panel->port();
-    if (!port->isOpen() || port->bytesAvailable() <= 0)
-        return;
-    const QByteArray data = port->readAll();
     if (ui->uart_revecho->isChecked())
-        writeToPort(data);
+        send(data);
     m_counters.rx += data.size();
     if (!uart_recvFile.write(data))
         m_recvChoice->writeFailed();
@@ -139,9 +173,9 @@ void TerminalTab::on_uart_file_ck_stateChanged(int state)
 
 // ---- send ------------------------------------------------------------------
 
-void TerminalTab::writeToPort(const QByteArray &bytes)
+void TerminalTab::send(const QByteArray &bytes)
 {
-    const qint64 n = m_panel->port()->write(bytes);
+    const qint64 n = m_links->write(bytes);
     if (n > 0)
         m_counters.handed(n);
 }
@@ -155,12 +189,12 @@ void TerminalTab::echo(const QByteArray &bytes)
 
 bool TerminalTab::sendText(const QString &text, bool hex)
 {
-    if (!m_panel->isOpen() || text.isEmpty())
+    if (!m_links->canWrite() || text.isEmpty())
         return false;
     QByteArray bytes = hex ? hex_to_bytes(text) : text_to_bytes(text);
     if (ui->uart_sendnewline_ck->isChecked())
         bytes.append("\r\n");
-    writeToPort(bytes);
+    send(bytes);
     echo(bytes);
     return true;
 }
@@ -178,7 +212,7 @@ bool TerminalTab::skipTick()
     // port's buffer without limit.
     // Qt hands the driver its buffer between events, so a non-empty buffer
     // at the next tick means the driver would not take more.
-    if (!m_panel->isOpen() || m_panel->port()->bytesToWrite() == 0)
+    if (!m_links->canWrite() || queuedBytes() == 0)
         return false;
     ++m_counters.skipped;
     return true;
@@ -302,8 +336,8 @@ void TerminalTab::on_uart_sendfile_clicked()
         ui->uart_sendfileEdit->setText(shownPath(path));
     }
 
-    // The dialogs above keep the event loop running: the port may have closed.
-    if (refuseWhileSending() || !m_panel->isOpen())
+    // The dialogs above keep the event loop running: the link may have closed.
+    if (refuseWhileSending() || !m_links->canWrite())
         return;
     switch (m_fileSender->start(
         path, ui->uart_file_everynum->value(), ui->uart_file_everytime->value())) {
@@ -322,12 +356,12 @@ void TerminalTab::on_uart_sendfile_clicked()
 
 void TerminalTab::sendFileChunk(const QByteArray &bytes)
 {
-    if (!m_panel->isOpen()) {
+    if (!m_links->canWrite()) {
         m_fileSender->stop();
         return;
     }
     // Files go out unchanged: no hex, no new line.
-    writeToPort(bytes);
+    send(bytes);
     echo(bytes);
 }
 

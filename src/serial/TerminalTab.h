@@ -10,7 +10,9 @@
 #include <memory>
 
 class FileSender;
+class LinkPanel;
 class QCheckBox;
+class QDialog;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -22,7 +24,8 @@ class TerminalTab;
 
 // The serial terminal: receive as text or hex (optionally sent back and
 // written to a file), single, timed, multi-row and cyclic send, and file send
-// whole or in chunks.
+// whole or in chunks. Bytes come from the tab's link ("数据来源": the serial
+// port, TCP, UDP, or a recording played back) and go back through it.
 class TerminalTab : public ToolTab {
     Q_OBJECT
 public:
@@ -30,6 +33,9 @@ public:
     ~TerminalTab() override;
 
     SerialPanel *panel() const { return m_panel; }
+    LinkPanel *links() const { return m_links; }
+    // The small window that chooses the source, behind "数据来源".
+    QDialog *linkDialog() const { return m_linkDialog; }
     ReceiveView *receiveView() const { return m_view; }
     FileSender *fileSender() const { return m_fileSender; }
     qint64 rxCount() const { return m_counters.rx; }
@@ -38,11 +44,18 @@ public:
     // Timed and cyclic ticks skipped because the previous send was still queued.
     qint64 skippedTicks() const { return m_counters.skipped; }
 
+    static constexpr int LinkDialogWidth = 200;
+
     // Statistics line and receive-file flush, once a second.
     void secondTick() override;
+    void readLinkChoice(const QSettings &settings) override;
+    void writeLinkChoice(QSettings &settings) const override;
+
+    // Everything received goes through here: sent back when asked, counted,
+    // written to the receive file and shown.
+    void receive(const QByteArray &bytes);
 
 private slots:
-    void uart_read();
     void uart_sendtimeout();
     void uart_cycletimeout();
 
@@ -79,12 +92,14 @@ private:
     };
 
     void setSendControlsEnabled(bool open);
+    void showLinkButton();
     // True (and counted) when a timer tick must not send because the port
     // has not yet taken everything sent before.
     bool skipTick();
-    // What the open port holds and has not written yet.
+    // What the link holds and has not written yet.
     qint64 queuedBytes() const;
-    void writeToPort(const QByteArray &bytes);
+    // Everything sent goes through here: handed to the link and counted.
+    void send(const QByteArray &bytes);
     // One send of typed text with the shared options (new line, echo);
     // false when nothing was sent (port closed, empty text).
     bool sendText(const QString &text, bool hex);
@@ -96,6 +111,8 @@ private:
 
     Ui::TerminalTab *ui;
     SerialPanel *m_panel;
+    LinkPanel *m_links;
+    QDialog *m_linkDialog;
     ReceiveView *m_view;
     FileSender *m_fileSender;
     QTimer *uart_sendTimer;

@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDate>
 #include <QDir>
 #include <QGroupBox>
@@ -103,6 +104,11 @@ private slots:
             MainWindow w;
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
+            // The tabs' source windows count as shown.
+            const auto dialogs
+                = w.findChildren<QDialog *>(QRegularExpression(QStringLiteral("_link_dialog$")));
+            for (QDialog *d : dialogs)
+                d->show();
             const QRegularExpression han(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
             // Each page of each stack (tab pages, the GPS source pages...),
             // with the pages around it turned to show it.
@@ -117,11 +123,13 @@ private slots:
                     stack->setCurrentIndex(i);
                     QCoreApplication::processEvents();
                     // MARLUNE_FORM_SHOTS=DIR keeps a picture of each page to look at.
-                    if (qEnvironmentVariableIsSet("MARLUNE_FORM_SHOTS"))
-                        w.grab().save(QStringLiteral("%1/%2-%3-%4.png")
-                                          .arg(qEnvironmentVariable("MARLUNE_FORM_SHOTS"), lang,
-                                              stack->parentWidget()->objectName())
-                                          .arg(i));
+                    if (qEnvironmentVariableIsSet("MARLUNE_FORM_SHOTS")) {
+                        QWidget *shown = stack->window();
+                        shown->grab().save(QStringLiteral("%1/%2-%3-%4.png")
+                                               .arg(qEnvironmentVariable("MARLUNE_FORM_SHOTS"),
+                                                   lang, stack->parentWidget()->objectName())
+                                               .arg(i));
+                    }
                     for (const QString &c : clippedTexts(&w, m_skip) + clippedEdits(&w))
                         clipped << c;
                     if (lang == "en") {

@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(readPeer(peer, out.size()), out);
 
         // Hold the tab's own reader back so the bytes stay in the port for us.
-        const QSignalBlocker quiet(m_panel);
+        const QSignalBlocker quiet(m_panel->port());
         const QByteArray in("\xFF\x00 board \r\n", 11);
         peer.write(in);
         peer.flush();
