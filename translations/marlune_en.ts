@@ -2455,6 +2455,22 @@ the port does not exist</translation>
         <source>端口已卸载！</source>
         <translation>The port was removed!</translation>
     </message>
+    <message>
+        <source>%1 已不是原来的设备，不自动重连</source>
+        <translation>%1 is another device now; not reconnecting</translation>
+    </message>
+    <message>
+        <source>%1 是同型号但序列号不同的另一个适配器，不自动重连</source>
+        <translation>%1 is another adapter of the same model (another serial number); not reconnecting</translation>
+    </message>
+    <message>
+        <source>%1 同型号但插在另一个USB口，无法确认是原来的适配器，不自动重连</source>
+        <translation>%1 is the same model in another USB socket and cannot be told from another adapter; not reconnecting</translation>
+    </message>
+    <message>
+        <source>串口已自动重连：%1</source>
+        <translation>Port reconnected: %1</translation>
+    </message>
 </context>
 <context>
     <name>TcpConnectLink</name>

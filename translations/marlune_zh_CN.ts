@@ -2241,6 +2241,22 @@ OK<byte value="xd"/>
         <source>端口已卸载！</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 已不是原来的设备，不自动重连</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 是同型号但序列号不同的另一个适配器，不自动重连</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 同型号但插在另一个USB口，无法确认是原来的适配器，不自动重连</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口已自动重连：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TcpConnectLink</name>

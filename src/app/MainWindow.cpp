@@ -93,7 +93,7 @@ void MainWindow::com_scan()
 void MainWindow::scanPorts()
 {
     const QList<PortInfo> ports = m_portWatcher->ports();
-    const bool changed = !PortEnumerator::sameNames(ports, m_portSnapshot);
+    const bool changed = !PortEnumerator::samePorts(ports, m_portSnapshot);
     if (changed)
         m_portSnapshot = ports;
     for (SerialPanel *panel : qAsConst(m_panels))

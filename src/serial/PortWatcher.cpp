@@ -110,5 +110,6 @@ QList<PortInfo> PortWatcher::ports()
         m_system = PortEnumerator::systemPorts();
         m_stale = false;
     }
-    return m_system + PortEnumerator::extraPorts(extra);
+    return m_system
+        + PortEnumerator::extraPorts(extra, qEnvironmentVariable("MARLUNE_PORT_IDENTITIES"));
 }

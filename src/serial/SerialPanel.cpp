@@ -8,6 +8,41 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSerialPort>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace {
+
+// What the open list shows after a port's name: its description and serial
+// number, so that two adapters of one kind can be told apart.
+constexpr int kDetailRole = Qt::UserRole + 1;
+
+class PortItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString detail = index.data(kDetailRole).toString();
+        if (!detail.isEmpty())
+            option->text += QStringLiteral("    ") + detail;
+    }
+};
+
+QString detailOf(const PortInfo &p)
+{
+    QStringList parts;
+    if (!p.description.isEmpty())
+        parts << p.description;
+    if (!p.identity.serialNumber.isEmpty())
+        parts << QStringLiteral("S/N ") + p.identity.serialNumber;
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
 
 SerialPanel::SerialPanel(const SerialPanelWidgets &widgets, Kind kind, QWidget *dialogParent)
     : QObject(dialogParent)
@@ -16,7 +51,9 @@ SerialPanel::SerialPanel(const SerialPanelWidgets &widgets, Kind kind, QWidget *
     , m_dialogParent(dialogParent)
     , m_port(new QSerialPort(this))
 {
-    fillPortList(PortEnumerator::availablePorts());
+    m_w.portBox->setItemDelegate(new PortItemDelegate(m_w.portBox));
+    m_ports = PortEnumerator::availablePorts();
+    fillPortList(m_ports);
     fillParams();
     setOpenState(false);
 
@@ -100,8 +137,11 @@ void SerialPanel::fillPortList(const QList<PortInfo> &ports)
     {
         const QSignalBlocker blocker(box);
         box->clear();
-        for (const PortInfo &p : ports)
+        for (const PortInfo &p : ports) {
             box->addItem(p.name, p.friendlyName);
+            box->setItemData(box->count() - 1, p.friendlyName, Qt::ToolTipRole);
+            box->setItemData(box->count() - 1, detailOf(p), kDetailRole);
+        }
         if (!remembered.isEmpty())
             box->setCurrentIndex(
                 box->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -153,6 +193,12 @@ void SerialPanel::openPort()
     if (!name.isEmpty() && m_port->open(QIODevice::ReadWrite)) {
         m_openName = name;
         m_lastPort = name;
+        const int listed = m_ports.indexOf(PortInfo {name, {}, {}, {}});
+        m_lastIdentity = listed >= 0 ? m_ports.at(listed).identity : PortIdentity();
+        // An automatic re-open keeps what was known when the user chose the port.
+        const bool shared = PortMatch::serialShared(name, m_ports);
+        m_lastSerialShared = m_reopening ? m_lastSerialShared || shared : shared;
+        m_refused.clear();
         emit opened();
         setOpenState(true);
         if (m_port->bytesAvailable() > 0)
@@ -205,20 +251,63 @@ void SerialPanel::portRemoved()
 
 void SerialPanel::scan(const QList<PortInfo> &ports, bool listChanged)
 {
+    m_ports = ports;
     if (listChanged)
         fillPortList(ports);
 
-    if (m_port->isOpen() && !ports.contains(PortInfo {m_openName, {}}))
+    if (m_port->isOpen() && !ports.contains(PortInfo {m_openName, {}, {}, {}}))
         portRemoved();
 
     if (m_kind != Kind::Terminal || m_port->isOpen() || !m_portLost || m_lastPort.isEmpty()
         || !checked(m_w.relinkCheck))
         return;
-    const int idx = m_w.portBox->findText(m_lastPort, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    reopenLost();
+}
+
+void SerialPanel::reopenLost()
+{
+    const PortMatch match
+        = PortMatch::find(m_lastIdentity, m_lastPort, m_ports, m_lastSerialShared);
+    if (match.index < 0) {
+        for (const PortMatch::Refused &r : match.refused) {
+            const PortInfo &p = m_ports.at(m_ports.indexOf(PortInfo {r.name, {}, {}, {}}));
+            const bool told = std::any_of(m_refused.cbegin(), m_refused.cend(),
+                [&](const PortInfo &o) { return o.name == p.name && o.identity == p.identity; });
+            if (told)
+                continue;
+            m_refused.append(p);
+            switch (r.why) {
+            case PortMatch::Refusal::OtherDevice:
+                emit reconnectRefused(tr("%1 已不是原来的设备，不自动重连").arg(r.name));
+                break;
+            case PortMatch::Refusal::OtherSerial:
+                emit reconnectRefused(
+                    tr("%1 是同型号但序列号不同的另一个适配器，不自动重连").arg(r.name));
+                break;
+            case PortMatch::Refusal::OtherSocket:
+                emit reconnectRefused(
+                    tr("%1 同型号但插在另一个USB口，无法确认是原来的适配器，不自动重连")
+                        .arg(r.name));
+                break;
+            }
+        }
+        return;
+    }
+    const QString name = m_ports.at(match.index).name;
+    const int idx = m_w.portBox->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (idx < 0)
         return;
     m_w.portBox->setCurrentIndex(idx);
+    m_reopening = true;
     openPort();
+    m_reopening = false;
+    if (m_port->isOpen())
+        emit reconnected(name);
+}
+
+QString SerialPanel::reconnectedText(const QString &name)
+{
+    return tr("串口已自动重连：%1").arg(name);
 }
 
 void SerialPanel::onPortNameChanged()

@@ -28,6 +28,11 @@ struct SerialPanelWidgets {
 // closes the port with the chosen parameters, notices the port's removal and
 // re-opens a lost port when it comes back.
 //
+// A lost USB adapter is re-opened by what it is, not by its name: the
+// system may give it another name when it is plugged back in, and another
+// adapter may get the old one (see PortMatch). Ports without a USB identity
+// are re-opened by name.
+//
 // The tab owns the panel and reads the port when readyRead() says bytes
 // came in: nothing runs while the port is closed or silent. It hears about
 // the open state through openStateChanged(), and about a successful open or
@@ -51,6 +56,9 @@ public:
     const PortSettings &settings() const { return m_settings; }
     bool isOpen() const;
     const QString &lastPort() const { return m_lastPort; }
+    // The identity of the port last opened; not a USB one for a port the
+    // system describes no further.
+    const PortIdentity &lastIdentity() const { return m_lastIdentity; }
     bool portLost() const { return m_portLost; }
     const SerialPanelWidgets &widgets() const { return m_w; }
 
@@ -61,6 +69,9 @@ public:
 
     // Refills the port box, keeping the current port when it is still listed.
     void fillPortList(const QList<PortInfo> &ports);
+
+    // The line a receive view shows for reconnected().
+    static QString reconnectedText(const QString &name);
 
 public slots:
     void onOpenCloseButtonClicked();
@@ -81,6 +92,12 @@ signals:
     // New bytes wait in port(); also once right after opened(), for bytes
     // that were already there.
     void readyRead();
+    // A lost port was opened again by the automatic re-open, under this
+    // name (which may differ from the one it had).
+    void reconnected(const QString &name);
+    // A port that looks like the lost one is not opened, and why; said once
+    // per port and identity while the port stays lost.
+    void reconnectRefused(const QString &text);
 
 private:
     void fillParams();
@@ -90,13 +107,20 @@ private:
     void onPortError(int error);
     bool checked(QCheckBox *box) const;
     void tellUser(const QString &text);
+    void reopenLost();
 
     SerialPanelWidgets m_w;
     Kind m_kind;
     QPointer<QWidget> m_dialogParent;
     QSerialPort *m_port;
     PortSettings m_settings;
+    QList<PortInfo> m_ports; // as last scanned
     QString m_lastPort;
+    PortIdentity m_lastIdentity;
+    bool m_lastSerialShared = false;
+    bool m_reopening = false;
+    // Ports already refused while the port is lost: name and identity.
+    QList<PortInfo> m_refused;
     QString m_openName;
     bool m_portLost = false;
     bool m_removalQueued = false;

@@ -529,7 +529,7 @@ private slots:
         SerialPanel panel(w, SerialPanel::Kind::Modem, &host);
         DialogRecorder dialogs;
 
-        QList<PortInfo> ports {{cable.endA(), cable.endA()}};
+        QList<PortInfo> ports {{cable.endA(), cable.endA(), {}, {}}};
         panel.scan(ports, true);
         w.portBox->setCurrentIndex(w.portBox->findText(cable.endA()));
         QCOMPARE(w.portBox->currentText(), cable.endA());
