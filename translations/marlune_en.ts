@@ -845,7 +845,7 @@
     </message>
     <message>
         <source>编码转换</source>
-        <translation>Converters</translation>
+        <translation>Convert</translation>
     </message>
     <message>
         <source>汉字</source>
@@ -958,6 +958,258 @@
     <message>
         <source>发送内容不是十六进制数：请输入成对的十六进制数字（0-9、A-F），可用空格分隔。</source>
         <translation>The data is not hex: type pairs of hex digits (0-9, A-F), blanks between them allowed.</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>主动上报</source>
+        <translation>Unsolicited</translation>
+    </message>
+    <message>
+        <source>模块没有被问就发来的消息（来电、新短信、网络时间、连接断开等），接收区里也照样显示</source>
+        <translation>What the modem sends unasked (calls, new messages, network time, dropped links...); the received data shows it too</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>含义</source>
+        <translation>Meaning</translation>
+    </message>
+    <message>
+        <source>原文</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>清除列表</source>
+        <translation>Clear list</translation>
+    </message>
+    <message>
+        <source>收件箱</source>
+        <translation>Inbox</translation>
+    </message>
+    <message>
+        <source>发件人</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>在 PDU 模式下用 AT+CMGL=4 读出存储的全部短信，长短信拼成一条，读完回到文本模式</source>
+        <translation>Reads every stored message with AT+CMGL=4 in PDU mode, joins the parts of long messages, then goes back to text mode</translation>
+    </message>
+    <message>
+        <source>读取全部短信</source>
+        <translation>Read all messages</translation>
+    </message>
+    <message>
+        <source>信号</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <source>信号强度（dBm）随时间的变化，最新的在右边</source>
+        <translation>Signal strength (dBm) over time, the newest on the right</translation>
+    </message>
+    <message>
+        <source>还没有信号数据</source>
+        <translation>No signal data yet</translation>
+    </message>
+    <message>
+        <source>串口打开时定时发 AT+CSQ 和 AT+CREG?，只在没有别的命令等待回答时发</source>
+        <translation>While the port is open, sends AT+CSQ and AT+CREG? at this interval, only when no other command awaits its answer</translation>
+    </message>
+    <message>
+        <source>定时查询，每</source>
+        <translation>Poll every</translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>发送序列</source>
+        <translation>Sequence</translation>
+    </message>
+    <message>
+        <source>每行一步：send &quot;文本&quot;、sendhex 十六进制、wait &quot;回复&quot; 时间、waithex 十六进制 时间、pause 时间；# 开头的行是注释</source>
+        <translation>One step a line: send &quot;text&quot;, sendhex hex, wait &quot;reply&quot; time, waithex hex time, pause time; lines starting with # are comments</translation>
+    </message>
+    <message>
+        <source>循环</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>运行几遍；0 表示一直运行到点“停止”</source>
+        <translation>How many passes; 0 runs until Stop is clicked</translation>
+    </message>
+    <message>
+        <source>不停</source>
+        <translation>until stopped</translation>
+    </message>
+    <message>
+        <source> 遍</source>
+        <translation>×</translation>
+    </message>
+    <message>
+        <source>打开…</source>
+        <translation>Open…</translation>
+    </message>
+    <message>
+        <source>保存…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>未运行</source>
+        <translation>Not running</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>关闭提示</source>
+        <translation>Close the notice</translation>
+    </message>
+    <message>
+        <source>第 %1 遍，第 %2 步：%3</source>
+        <translation>Pass %1, step %2: %3</translation>
+    </message>
+    <message>
+        <source>先问模块在不在，再问信号强度</source>
+        <translation>is the modem there? then its signal quality</translation>
+    </message>
+    <message>
+        <source>%1 秒内没有等到模块的回答</source>
+        <translation>No answer from the modem within %1 s</translation>
+    </message>
+    <message>
+        <source>模块回答 %1，后面的命令不再发送</source>
+        <translation>The modem answered %1; the commands after it were not sent</translation>
+    </message>
+    <message>
+        <source>长短信要在 PDU 模式下分条发送，号码只能由数字、*、# 和开头的 + 组成：%1</source>
+        <translation>A long message goes in parts in PDU mode, where a number may hold only digits, *, # and a leading +: %1</translation>
+    </message>
+    <message>
+        <source>短信太长：最多分成 %1 条发送</source>
+        <translation>Message too long: at most %1 parts</translation>
+    </message>
+    <message>
+        <source>来电</source>
+        <translation>Incoming call</translation>
+    </message>
+    <message>
+        <source>来电：%1</source>
+        <translation>Call from %1</translation>
+    </message>
+    <message>
+        <source>接听</source>
+        <translation>Answer</translation>
+    </message>
+    <message>
+        <source>收到 %1 条新短信</source>
+        <translation>New messages: %1</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>收到新短信</source>
+        <translation>New message</translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>（长短信，收到 %1 条中的 %2 条）</source>
+        <translation>(long message, %2 of %1 parts received)</translation>
+    </message>
+    <message>
+        <source>信号 %1 dBm（%2）</source>
+        <translation>Signal %1 dBm (%2)</translation>
+    </message>
+    <message>
+        <source>信号强度不明（%1）</source>
+        <translation>Signal unknown (%1)</translation>
+    </message>
+    <message>
+        <source>网络：%1</source>
+        <translation>Network: %1</translation>
+    </message>
+    <message>
+        <source>串口没有打开</source>
+        <translation>the port is not open</translation>
+    </message>
+    <message>
+        <source>串口已关闭</source>
+        <translation>the port closed</translation>
+    </message>
+    <message>
+        <source>已有 %1 项在排队等待模块</source>
+        <translation>%1 sends already wait for the modem</translation>
+    </message>
+    <message>
+        <source>发送序列有误，没有运行：%1</source>
+        <translation>The sequence was not run: %1</translation>
+    </message>
+    <message>
+        <source>发送序列里没有步骤</source>
+        <translation>The sequence has no steps</translation>
+    </message>
+    <message>
+        <source>运行中</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>发送序列：%1</source>
+        <translation>Sequence: %1</translation>
+    </message>
+    <message>
+        <source>打开发送序列</source>
+        <translation>Open a send sequence</translation>
+    </message>
+    <message>
+        <source>发送序列 (*.txt)</source>
+        <translation>Send sequences (*.txt)</translation>
+    </message>
+    <message>
+        <source>不能打开发送序列 %1：%2</source>
+        <translation>Cannot open the sequence %1: %2</translation>
+    </message>
+    <message>
+        <source>已打开 %1</source>
+        <translation>Opened %1</translation>
+    </message>
+    <message>
+        <source>发送序列有误，没有保存：%1</source>
+        <translation>The sequence was not saved: %1</translation>
+    </message>
+    <message>
+        <source>保存发送序列</source>
+        <translation>Save the send sequence</translation>
+    </message>
+    <message>
+        <source>不能保存发送序列 %1：%2</source>
+        <translation>Cannot save the sequence %1: %2</translation>
+    </message>
+    <message>
+        <source>已保存 %1</source>
+        <translation>Saved %1</translation>
     </message>
 </context>
 <context>
@@ -1808,6 +2060,109 @@ Response when sent:<byte value="xd"/>
 OK<byte value="xd"/>
 On error:<byte value="xd"/>
 +CMS ERROR: &lt;err&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ModemMonitor</name>
+    <message>
+        <source>未注册，没有在找网络</source>
+        <translation>not registered, not searching</translation>
+    </message>
+    <message>
+        <source>已注册本地网络</source>
+        <translation>registered, home network</translation>
+    </message>
+    <message>
+        <source>正在找网络</source>
+        <translation>searching</translation>
+    </message>
+    <message>
+        <source>注册被拒绝</source>
+        <translation>registration denied</translation>
+    </message>
+    <message>
+        <source>已注册，漫游</source>
+        <translation>registered, roaming</translation>
+    </message>
+    <message>
+        <source>状态不明（%1）</source>
+        <translation>unknown (%1)</translation>
+    </message>
+    <message>
+        <source>连接 %1 </source>
+        <translation>#%1 </translation>
+    </message>
+    <message>
+        <source>来电</source>
+        <translation>Incoming call</translation>
+    </message>
+    <message>
+        <source>来电号码 %1</source>
+        <translation>Caller %1</translation>
+    </message>
+    <message>
+        <source>新短信，存在 %1 第 %2 条</source>
+        <translation>New message, %1 index %2</translation>
+    </message>
+    <message>
+        <source>收到短信</source>
+        <translation>Message received</translation>
+    </message>
+    <message>
+        <source>网络时间 %1</source>
+        <translation>Network time %1</translation>
+    </message>
+    <message>
+        <source>网络时区 UTC%1</source>
+        <translation>Network time zone UTC%1</translation>
+    </message>
+    <message>
+        <source>通话结束</source>
+        <translation>Call ended</translation>
+    </message>
+    <message>
+        <source>连接已建立</source>
+        <translation>Link opened</translation>
+    </message>
+    <message>
+        <source>连接失败</source>
+        <translation>Link failed</translation>
+    </message>
+    <message>
+        <source>连接已断开</source>
+        <translation>Link closed</translation>
+    </message>
+    <message>
+        <source>移动场景已断开</source>
+        <translation>PDP context deactivated</translation>
+    </message>
+    <message>
+        <source>SIM 卡 %1</source>
+        <translation>SIM %1</translation>
+    </message>
+    <message>
+        <source>可以打电话了</source>
+        <translation>Call ready</translation>
+    </message>
+    <message>
+        <source>可以收发短信了</source>
+        <translation>SMS ready</translation>
+    </message>
+    <message>
+        <source>模块已启动</source>
+        <translation>Modem started</translation>
+    </message>
+    <message>
+        <source>模块关机</source>
+        <translation>Modem powered down</translation>
+    </message>
+    <message>
+        <source>网络：%1</source>
+        <translation>Network: %1</translation>
+    </message>
+    <message>
+        <source>GPRS：%1</source>
+        <translation>GPRS: %1</translation>
     </message>
 </context>
 <context>

@@ -959,6 +959,258 @@
         <source>发送内容不是十六进制数：请输入成对的十六进制数字（0-9、A-F），可用空格分隔。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>工具</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主动上报</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模块没有被问就发来的消息（来电、新短信、网络时间、连接断开等），接收区里也照样显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>含义</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原文</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>收件箱</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发件人</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在 PDU 模式下用 AT+CMGL=4 读出存储的全部短信，长短信拼成一条，读完回到文本模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取全部短信</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号强度（dBm）随时间的变化，最新的在右边</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>还没有信号数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口打开时定时发 AT+CSQ 和 AT+CREG?，只在没有别的命令等待回答时发</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>定时查询，每</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每行一步：send &quot;文本&quot;、sendhex 十六进制、wait &quot;回复&quot; 时间、waithex 十六进制 时间、pause 时间；# 开头的行是注释</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>循环</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行几遍；0 表示一直运行到点“停止”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不停</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 遍</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未运行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 遍，第 %2 步：%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>先问模块在不在，再问信号强度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 秒内没有等到模块的回答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模块回答 %1，后面的命令不再发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>长短信要在 PDU 模式下分条发送，号码只能由数字、*、# 和开头的 + 组成：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>短信太长：最多分成 %1 条发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>来电</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>来电：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接听</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>收到 %1 条新短信</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>收到新短信</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（长短信，收到 %1 条中的 %2 条）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号 %1 dBm（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号强度不明（%1）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网络：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口没有打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口已关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已有 %1 项在排队等待模块</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列有误，没有运行：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列里没有步骤</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开发送序列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列 (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能打开发送序列 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已打开 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列有误，没有保存：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存发送序列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能保存发送序列 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已保存 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LinkPanel</name>
@@ -1597,6 +1849,109 @@ AT+CMGS=&lt;length&gt;&lt;CR&gt;<byte value="xd"/>
 OK<byte value="xd"/>
 出错时返回：<byte value="xd"/>
 +CMS ERROR: &lt;err&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ModemMonitor</name>
+    <message>
+        <source>未注册，没有在找网络</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已注册本地网络</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在找网络</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>注册被拒绝</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已注册，漫游</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>状态不明（%1）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接 %1 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>来电</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>来电号码 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新短信，存在 %1 第 %2 条</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>收到短信</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网络时间 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网络时区 UTC%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通话结束</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接已建立</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接已断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>移动场景已断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SIM 卡 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可以打电话了</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可以收发短信了</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模块已启动</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模块关机</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网络：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPRS：%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

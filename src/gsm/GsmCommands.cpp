@@ -156,7 +156,8 @@ QVector<Step> readStored(const QVector<int> &indices)
 {
     QVector<Step> steps {{QByteArrayLiteral("AT+CMGF=0\r"), After::Success, kCommandWindowMs}};
     for (const int i : indices)
-        steps.append(Step {"AT+CMGR=" + QByteArray::number(i) + '\r', After::Result, kReadWindowMs});
+        steps.append(
+            Step {"AT+CMGR=" + QByteArray::number(i) + '\r', After::Result, kReadWindowMs});
     steps.append(Step {textMode()});
     return steps;
 }

@@ -5,24 +5,47 @@
 #include "GsmCommands.h"
 #include "GsmText.h"
 #include "ReceiveView.h"
+#include "SendSequence.h"
+#include "SequenceRunner.h"
+#include "SequenceText.h"
 #include "SerialPanel.h"
+#include "TuneText.h"
 #include "ui_GsmTab.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QRandomGenerator>
 #include <QSerialPort>
 #include <QTextBlock>
 #include <QTime>
+#include <QTimer>
 
 using QueueStep = ModemCommandQueue::Step;
 using After = ModemCommandQueue::After;
 
+namespace {
+
+// The steps of the example sequence the editor starts with.
+const char *const kExampleSteps = "send \"AT\\r\"\n"
+                                  "wait \"OK\" 1s\n"
+                                  "send \"AT+CSQ\\r\"\n"
+                                  "wait \"+CSQ:\" 1s\n";
+
+bool isAtCommand(const QByteArray &bytes)
+{
+    return bytes.left(2).toUpper() == "AT" && (bytes.endsWith('\r') || bytes.endsWith("\r\n"));
+}
+
+} // namespace
+
 GsmTab::GsmTab(QWidget *parent) : ToolTab(parent), ui(new Ui::GsmTab)
 {
     ui->setupUi(this);
-    m_recvChoice = std::make_unique<ReceiveFileChoice>(
-        ui->gsm_file_ck, ui->gsm_fileEdit, gsm_recvFile, [this](const QString &filter) { return chooseFile(filter); });
+    m_recvChoice = std::make_unique<ReceiveFileChoice>(ui->gsm_file_ck, ui->gsm_fileEdit,
+        gsm_recvFile, [this](const QString &filter) { return chooseFile(filter); });
     SerialPanelWidgets w;
     w.portBox = ui->gsm_portBox;
     w.baudRateBox = ui->gsm_baudRateBox;
@@ -43,15 +66,61 @@ GsmTab::GsmTab(QWidget *parent) : ToolTab(parent), ui(new Ui::GsmTab)
         {ui->gsm_sendHex_ck8, ui->gsm_sendEdit8, ui->gsm_sendButton8},
     };
 
-    // The panel applied the closed state before these controls were ours.
-    setPortControlsEnabled(m_panel->isOpen());
-    connect(m_panel, &SerialPanel::openStateChanged, this, &GsmTab::setPortControlsEnabled);
     // What is left of a sequence, and what waits behind it, is not for a
     // later session of the port.
     m_queue = new ModemCommandQueue(this);
     connect(m_panel, &SerialPanel::closed, m_queue, &ModemCommandQueue::clear);
     connect(m_queue, &ModemCommandQueue::failed, this, &GsmTab::queueFailed);
     connect(m_panel, &SerialPanel::readyRead, this, &GsmTab::gsm_read);
+
+    m_smsReference = quint8(QRandomGenerator::global()->bounded(256));
+    m_pollTimer = new QTimer(this);
+    connect(m_pollTimer, &QTimer::timeout, this, &GsmTab::pollDue);
+    m_pollRetry = new QTimer(this);
+    m_pollRetry->setSingleShot(true);
+    connect(m_pollRetry, &QTimer::timeout, this, &GsmTab::pollDue);
+    ui->gsm_signalChart->setHistory(&m_signal);
+
+    m_runner = new SequenceRunner(this);
+    m_runner->setWriter(
+        [this](const QByteArray &bytes, QString *error) { return sequenceWrite(bytes, error); },
+        SequenceRunner::Writes::Deferred);
+    connect(m_runner, &SequenceRunner::finished, this,
+        [this](SequenceRunner::Outcome, const QString &message) { sequenceFinished(message); });
+    connect(m_runner, &SequenceRunner::stepStarted, this, [this](int pass, int index) {
+        ui->gsm_seqStatus->setText(tr("第 %1 遍，第 %2 步：%3")
+                                       .arg(pass)
+                                       .arg(index + 1)
+                                       .arg(m_runner->sequence().steps.at(index).text()));
+    });
+    ui->gsm_seqEdit->setPlainText(QStringLiteral("%1 %2\n# %3\n%4")
+                                      .arg(QLatin1String(SendSequence::kMagic))
+                                      .arg(SendSequence::kVersion)
+                                      .arg(tr("先问模块在不在，再问信号强度"))
+                                      .arg(QLatin1String(kExampleSteps)));
+    m_sequenceDir = QCoreApplication::applicationDirPath();
+
+    // The modem's state is not the next session's.
+    connect(m_panel, &SerialPanel::closed, this, [this] {
+        m_monitor.clear();
+        m_runner->stop();
+        m_unread.clear();
+        if (m_notice != Notice::Shown)
+            showNotice(Notice::None);
+    });
+    connect(ui->gsm_inboxList, &QTreeWidget::currentItemChanged, this,
+        [this](QTreeWidgetItem *item) { showInboxText(item); });
+    const QFontMetrics fm = fontMetrics();
+    ui->gsm_urcList->header()->resizeSection(
+        0, fm.horizontalAdvance(QStringLiteral("00:00:00")) + 12);
+    ui->gsm_urcList->header()->resizeSection(1, fm.horizontalAdvance(QStringLiteral("M")) * 12);
+    ui->gsm_inboxList->header()->resizeSection(0, fm.horizontalAdvance(QStringLiteral("0")) * 14);
+    ui->gsm_inboxList->header()->resizeSection(
+        1, fm.horizontalAdvance(QStringLiteral("00-00-00 00:00")) + 12);
+
+    // The panel applied the closed state before these controls were ours.
+    setPortControlsEnabled(m_panel->isOpen());
+    connect(m_panel, &SerialPanel::openStateChanged, this, &GsmTab::setPortControlsEnabled);
 
     QPalette palette = ui->gsm_recvEdit->palette();
     palette.setBrush(QPalette::All, QPalette::Base, QBrush(Qt::black, Qt::SolidPattern));
@@ -65,6 +134,7 @@ GsmTab::GsmTab(QWidget *parent) : ToolTab(parent), ui(new Ui::GsmTab)
 GsmTab::~GsmTab()
 {
     // Jobs that end on the way out must not reach for the widgets.
+    disconnect(m_runner, nullptr, this, nullptr);
     delete m_queue;
     delete ui;
 }
@@ -102,11 +172,16 @@ void GsmTab::setPortControlsEnabled(bool open)
         ui->gsm_CIPSHUTButton,
         ui->gsm_CIPSTATUSButton,
         ui->gsm_GPRSsend,
+        ui->gsm_inboxListButton,
     };
     for (QWidget *w : openOnly)
         w->setEnabled(open);
     for (const Row &row : qAsConst(m_rows))
         row.button->setEnabled(open);
+    updateSequenceControls();
+    updatePolling();
+    if (m_notice != Notice::None)
+        showNotice(m_notice);
 }
 
 void GsmTab::secondTick()
@@ -124,6 +199,11 @@ void GsmTab::gsm_read()
         return;
     const QByteArray data = port->readAll();
     m_rxCount += data.size();
+    // The answer is read before the queue, which may write the next
+    // command as soon as it sees the answer end.
+    for (const ModemMonitor::Event &e : m_monitor.feed(data))
+        onModemEvent(e);
+    m_runner->feed(data);
     m_queue->feed(data);
     if (!gsm_recvFile.write(data))
         m_recvChoice->writeFailed();
@@ -164,6 +244,9 @@ void GsmTab::writeNow(const QByteArray &bytes, Log log)
     if (!m_panel->isOpen())
         return;
     m_panel->port()->write(bytes);
+    m_monitor.sent(bytes);
+    if (isAtCommand(bytes))
+        m_lastCommand.start();
     if (log != Log::None)
         logSent(bytes, log == Log::Command && ui->gsm_sendtime_ck->isChecked());
 }
@@ -189,17 +272,21 @@ void GsmTab::submit(
     submit(out, log, std::move(finished));
 }
 
-void GsmTab::queueFailed(
-    ModemCommandQueue::Failure failure, const QByteArray &answer, int windowMs)
+void GsmTab::queueFailed(ModemCommandQueue::Failure failure, const QByteArray &answer, int windowMs)
 {
     switch (failure) {
     case ModemCommandQueue::Failure::Refused:
         logNote(tr("未发送：模块回答 %1，没有给出 \"> \" 提示").arg(QString::fromLatin1(answer)));
         break;
     case ModemCommandQueue::Failure::NoPrompt:
-        logNote(tr("未发送：%1 秒内没有等到模块的 \"> \" 提示，已发 Esc 取消").arg(windowMs / 1000));
+        logNote(
+            tr("未发送：%1 秒内没有等到模块的 \"> \" 提示，已发 Esc 取消").arg(windowMs / 1000));
         break;
     case ModemCommandQueue::Failure::NoResult:
+        m_monitor.abandonCommand();
+        // A poll the modem missed is a gap in the chart.
+        if (m_pollRunning)
+            break;
         if (windowMs == ModemCommandQueue::kResultWindowMs)
             logNote(tr("%1 秒内没有等到模块的发送结果").arg(windowMs / 1000));
         else
@@ -356,8 +443,45 @@ void GsmTab::on_gsm_sendsmsButton_clicked()
     const QString n = number();
     if (n.isEmpty() || !m_panel->isOpen())
         return;
-    submit(GsmCommands::sendSms(n, ui->gsm_smstextEdit->toPlainText()), Log::Command,
-        [this] { showInfo(sendSmsInfo()); });
+    const QString text = ui->gsm_smstextEdit->toPlainText();
+    if (!GsmCommands::fitsOneMessage(text)) {
+        sendLongSms(n, text);
+        return;
+    }
+    submit(GsmCommands::sendSms(n, text), Log::Command, [this] { showInfo(sendSmsInfo()); });
+}
+
+void GsmTab::sendLongSms(const QString &number, const QString &text)
+{
+    const QVector<SmsPdu::SubmitPart> parts = SmsPdu::encodeSubmit(number, text, m_smsReference);
+    if (parts.isEmpty()) {
+        if (SmsPdu::encodeSubmit(number, QString(), 0).isEmpty())
+            Dialogs::information(window(), tr("出错啦！"),
+                tr("长短信要在 PDU 模式下分条发送，号码只能由数字、*、# 和开头的 + 组成：%1")
+                    .arg(number));
+        else
+            Dialogs::information(window(), tr("出错啦！"),
+                tr("短信太长：最多分成 %1 条发送").arg(SmsPdu::kMaxParts));
+        return;
+    }
+    ++m_smsReference;
+    // A refusal ends the job wherever it comes; the modem goes back to text
+    // mode all the same.
+    const auto backInTextMode = std::make_shared<bool>(false);
+    QVector<QueueStep> steps;
+    for (const GsmCommands::Step &s : GsmCommands::sendPduSms(parts)) {
+        const QByteArray bytes = s.bytes;
+        steps.append({[bytes] { return bytes; }, s.after, s.ms, s.command});
+    }
+    steps.last().bytes = [backInTextMode] {
+        *backInTextMode = true;
+        return GsmCommands::textMode();
+    };
+    submit(steps, Log::Command, [this, backInTextMode] {
+        if (!*backInTextMode && m_panel->isOpen())
+            gsm_sendCommand(GsmCommands::textMode());
+        showInfo(sendSmsInfo());
+    });
 }
 
 void GsmTab::on_gsm_readsmsButton_clicked()
@@ -465,6 +589,386 @@ void GsmTab::on_gsm_GPRSsend_clicked()
         return;
     }
     submit(GsmCommands::gprsSend(*payload), Log::Command);
+}
+
+// ---- unasked lines, notices, inbox -----------------------------------------
+
+void GsmTab::onModemEvent(const ModemMonitor::Event &e)
+{
+    using Kind = ModemMonitor::Event::Kind;
+    switch (e.kind) {
+    case Kind::Unsolicited:
+        addUrcRow(e.urc);
+        break;
+    case Kind::Ringing:
+        // RING comes every few seconds, +CLIP after each.
+        if (m_notice != Notice::Call)
+            m_caller.clear();
+        if (!e.urc.number.isEmpty())
+            m_caller = e.urc.number;
+        showNotice(Notice::Call);
+        break;
+    case Kind::CallEnded:
+        if (m_notice == Notice::Call)
+            showNotice(m_unread.isEmpty() ? Notice::None : Notice::Stored);
+        break;
+    case Kind::NewMessage:
+        if (!m_unread.contains(e.urc.index) && m_unread.size() < ModemCommandQueue::kMaxWaiting)
+            m_unread.append(e.urc.index);
+        if (m_notice != Notice::Call)
+            showNotice(Notice::Stored);
+        break;
+    case Kind::Received:
+        showInbox(e.entry);
+        if (e.shown && m_notice == Notice::None)
+            showNotice(Notice::Shown);
+        break;
+    case Kind::Signal:
+        m_rssi = e.rssi;
+        m_signal.add(QDateTime::currentMSecsSinceEpoch(), e.rssi);
+        showSignal();
+        break;
+    case Kind::Registration:
+        m_registration = e.status;
+        showSignal();
+        break;
+    }
+}
+
+void GsmTab::addUrcRow(const Urc &urc)
+{
+    QTreeWidget *list = ui->gsm_urcList;
+    auto *item = new QTreeWidgetItem({QTime::currentTime().toString(QStringLiteral("hh:mm:ss")),
+        ModemMonitor::describe(urc), QString::fromLatin1(urc.line)});
+    item->setToolTip(2, item->text(2));
+    list->addTopLevelItem(item);
+    while (list->topLevelItemCount() > kMaxUrcRows)
+        delete list->takeTopLevelItem(0);
+    list->scrollToBottom();
+}
+
+void GsmTab::showNotice(Notice notice)
+{
+    m_notice = notice;
+    if (notice == Notice::None) {
+        ui->gsm_noticeBar->hide();
+        return;
+    }
+    switch (notice) {
+    case Notice::Call:
+        ui->gsm_noticeLabel->setText(
+            m_caller.isEmpty() ? tr("来电") : tr("来电：%1").arg(m_caller));
+        ui->gsm_noticeButton->setText(tr("接听"));
+        break;
+    case Notice::Stored:
+        ui->gsm_noticeLabel->setText(tr("收到 %1 条新短信").arg(m_unread.size()));
+        ui->gsm_noticeButton->setText(tr("读取"));
+        break;
+    case Notice::Shown:
+        ui->gsm_noticeLabel->setText(tr("收到新短信"));
+        ui->gsm_noticeButton->setText(tr("查看"));
+        break;
+    case Notice::None:
+        break;
+    }
+    ui->gsm_noticeButton->setEnabled(notice == Notice::Shown || m_panel->isOpen());
+    ui->gsm_noticeBar->show();
+}
+
+void GsmTab::on_gsm_noticeButton_clicked()
+{
+    switch (m_notice) {
+    case Notice::Call:
+        if (const AtEntry *answer = atEntry(QStringLiteral("gsm_answerButton")))
+            gsm_sendCommand(answer->command);
+        showNotice(m_unread.isEmpty() ? Notice::None : Notice::Stored);
+        return;
+    case Notice::Stored: {
+        const QVector<int> unread = m_unread;
+        m_unread.clear();
+        showNotice(Notice::None);
+        readStored(unread);
+        break;
+    }
+    case Notice::Shown:
+        showNotice(Notice::None);
+        break;
+    case Notice::None:
+        return;
+    }
+    ui->tabWidget_3->setCurrentWidget(ui->tab_10);
+    ui->gsm_toolTabs->setCurrentWidget(ui->gsm_inboxPage);
+}
+
+void GsmTab::on_gsm_noticeClose_clicked()
+{
+    if (m_notice == Notice::Call && !m_unread.isEmpty()) {
+        showNotice(Notice::Stored);
+        return;
+    }
+    m_unread.clear();
+    showNotice(Notice::None);
+}
+
+void GsmTab::on_gsm_urcClearButton_clicked()
+{
+    ui->gsm_urcList->clear();
+}
+
+void GsmTab::readStored(const QVector<int> &indices)
+{
+    if (m_panel->isOpen() && !indices.isEmpty())
+        submit(GsmCommands::readStored(indices), Log::Command);
+}
+
+void GsmTab::on_gsm_inboxListButton_clicked()
+{
+    if (m_panel->isOpen())
+        submit(GsmCommands::listStored(), Log::Command);
+}
+
+void GsmTab::on_gsm_inboxClearButton_clicked()
+{
+    m_monitor.clearInbox();
+    showInbox();
+}
+
+void GsmTab::showInbox(int select)
+{
+    QTreeWidget *list = ui->gsm_inboxList;
+    const QVector<SmsInbox::Entry> &entries = m_monitor.inbox().entries();
+    if (select < 0 && list->currentItem())
+        select = list->currentItem()->data(0, Qt::UserRole).toInt();
+    const QSignalBlocker blocker(list);
+    list->clear();
+    QTreeWidgetItem *current = nullptr;
+    // Newest first.
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        const SmsInbox::Entry &e = entries.at(i);
+        QString text = e.text().simplified();
+        if (!e.isComplete())
+            text = QStringLiteral("[%1/%2] ").arg(e.received()).arg(e.parts.size()) + text;
+        auto *item = new QTreeWidgetItem(
+            {e.sender, e.timestamp.toString(QStringLiteral("yy-MM-dd hh:mm")), text});
+        item->setData(0, Qt::UserRole, i);
+        list->addTopLevelItem(item);
+        if (i == select)
+            current = item;
+    }
+    list->setCurrentItem(current);
+    showInboxText(current);
+}
+
+void GsmTab::showInboxText(QTreeWidgetItem *item)
+{
+    const QVector<SmsInbox::Entry> &entries = m_monitor.inbox().entries();
+    const int i = item ? item->data(0, Qt::UserRole).toInt() : -1;
+    if (i < 0 || i >= entries.size()) {
+        ui->gsm_inboxText->clear();
+        return;
+    }
+    const SmsInbox::Entry &e = entries.at(i);
+    QString head = e.sender + QStringLiteral("  ")
+        + e.timestamp.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (!e.isComplete())
+        head += QStringLiteral("  ")
+            + tr("（长短信，收到 %1 条中的 %2 条）").arg(e.parts.size()).arg(e.received());
+    ui->gsm_inboxText->setPlainText(head + QStringLiteral("\n\n") + e.text());
+}
+
+// ---- signal ----------------------------------------------------------------
+
+void GsmTab::showSignal()
+{
+    QStringList parts;
+    if (m_rssi >= 0)
+        parts << (SignalHistory::known(m_rssi)
+                ? tr("信号 %1 dBm（%2）").arg(SignalHistory::dbm(m_rssi)).arg(m_rssi)
+                : tr("信号强度不明（%1）").arg(m_rssi));
+    if (m_registration >= 0)
+        parts << tr("网络：%1").arg(ModemMonitor::registrationText(m_registration));
+    ui->gsm_signalLabel->setText(
+        parts.isEmpty() ? tr("还没有信号数据") : parts.join(QStringLiteral("，")));
+    ui->gsm_signalChart->update();
+}
+
+void GsmTab::on_gsm_pollCheck_toggled(bool)
+{
+    updatePolling();
+}
+
+void GsmTab::on_gsm_pollInterval_valueChanged(int)
+{
+    updatePolling();
+}
+
+void GsmTab::on_gsm_signalClearButton_clicked()
+{
+    m_signal.clear();
+    m_rssi = -1;
+    m_registration = -1;
+    showSignal();
+}
+
+void GsmTab::updatePolling()
+{
+    const int ms = ui->gsm_pollInterval->value() * 1000;
+    // About 120 polls across.
+    ui->gsm_signalChart->setSpan(qMax<qint64>(qint64(ms) * 120, 2 * 60 * 1000));
+    if (!ui->gsm_pollCheck->isChecked() || !m_panel->isOpen()) {
+        m_pollTimer->stop();
+        m_pollRetry->stop();
+        return;
+    }
+    if (m_pollTimer->isActive() && m_pollTimer->interval() == ms)
+        return;
+    m_pollTimer->start(ms);
+    pollDue();
+}
+
+void GsmTab::pollDue()
+{
+    if (!ui->gsm_pollCheck->isChecked() || !m_panel->isOpen() || m_pollRunning)
+        return;
+    // Only into silence: nothing queued or running, no sequence, and no
+    // command still being answered (unless it has had long enough).
+    const bool answering = m_monitor.commandInFlight() && m_lastCommand.isValid()
+        && m_lastCommand.elapsed() < kPollHoldMs;
+    if (m_queue->state() != ModemCommandQueue::State::Idle || m_queue->waiting() > 0
+        || m_runner->isRunning() || answering) {
+        m_pollRetry->start(kPollRetryMs);
+        return;
+    }
+    m_pollRunning = true;
+    submit(GsmCommands::signalPoll(kPollWindowMs), Log::Command, [this] { m_pollRunning = false; });
+}
+
+// ---- send sequences --------------------------------------------------------
+
+bool GsmTab::sequenceWrite(const QByteArray &bytes, QString *error)
+{
+    if (!m_panel->isOpen()) {
+        *error = tr("串口没有打开");
+        return false;
+    }
+    QueueStep step {[bytes] { return bytes; }};
+    step.command = isAtCommand(bytes);
+    const auto written = std::make_shared<bool>(false);
+    ModemCommandQueue::Job job;
+    job.steps = {step};
+    job.write = [this, written](const QByteArray &b) {
+        writeNow(b, Log::Command);
+        *written = true;
+        m_runner->wentOut();
+    };
+    job.finished = [this, written] {
+        if (!*written)
+            m_runner->notSent(tr("串口已关闭"));
+    };
+    if (m_queue->submit(std::move(job)))
+        return true;
+    *error = tr("已有 %1 项在排队等待模块").arg(m_queue->waiting());
+    return false;
+}
+
+void GsmTab::takeLoopLine()
+{
+    const SequenceText::Split split = SequenceText::takeLoop(ui->gsm_seqEdit->toPlainText());
+    if (!split.loops)
+        return;
+    ui->gsm_seqEdit->setPlainText(split.steps);
+    ui->gsm_seqLoops->setValue(*split.loops);
+}
+
+void GsmTab::on_gsm_seqRunButton_clicked()
+{
+    if (!m_panel->isOpen() || m_runner->isRunning())
+        return;
+    takeLoopLine();
+    QString error;
+    std::optional<SendSequence> sequence
+        = SendSequence::parse(ui->gsm_seqEdit->toPlainText().toUtf8(), &error);
+    if (!sequence) {
+        ui->gsm_seqStatus->setText(error);
+        Dialogs::information(window(), tr("出错啦！"), tr("发送序列有误，没有运行：%1").arg(error));
+        return;
+    }
+    if (sequence->steps.isEmpty()) {
+        ui->gsm_seqStatus->setText(tr("发送序列里没有步骤"));
+        return;
+    }
+    sequence->loops = ui->gsm_seqLoops->value();
+    if (m_runner->start(*sequence))
+        ui->gsm_seqStatus->setText(tr("运行中"));
+    updateSequenceControls();
+}
+
+void GsmTab::on_gsm_seqStopButton_clicked()
+{
+    m_runner->stop();
+}
+
+void GsmTab::sequenceFinished(const QString &message)
+{
+    ui->gsm_seqStatus->setText(message);
+    logNote(tr("发送序列：%1").arg(message));
+    updateSequenceControls();
+}
+
+void GsmTab::updateSequenceControls()
+{
+    const bool running = m_runner->isRunning();
+    ui->gsm_seqRunButton->setEnabled(m_panel->isOpen() && !running);
+    ui->gsm_seqStopButton->setEnabled(running);
+    ui->gsm_seqLoadButton->setEnabled(!running);
+    ui->gsm_seqLoops->setEnabled(!running);
+    ui->gsm_seqEdit->setReadOnly(running);
+}
+
+void GsmTab::on_gsm_seqLoadButton_clicked()
+{
+    const QString path = Dialogs::openFileName(window(), tr("打开发送序列"), m_sequenceDir,
+        tr("发送序列 (*.txt)") + QStringLiteral(";;") + Dialogs::allFilesFilter());
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    QString error;
+    if (!TuneText::readFile(path, SendSequence::kMaxFileBytes, &bytes, &error)
+        || !SendSequence::parse(bytes, &error)) {
+        Dialogs::information(window(), tr("出错啦！"),
+            tr("不能打开发送序列 %1：%2").arg(Dialogs::shownPath(path), error));
+        return;
+    }
+    m_sequenceDir = QFileInfo(path).absolutePath();
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    ui->gsm_seqEdit->setPlainText(text);
+    ui->gsm_seqLoops->setValue(1);
+    takeLoopLine();
+    ui->gsm_seqStatus->setText(tr("已打开 %1").arg(QFileInfo(path).fileName()));
+}
+
+void GsmTab::on_gsm_seqSaveButton_clicked()
+{
+    takeLoopLine();
+    const QString text
+        = SequenceText::withLoop(ui->gsm_seqEdit->toPlainText(), ui->gsm_seqLoops->value());
+    QString error;
+    if (!SendSequence::parse(text.toUtf8(), &error)) {
+        Dialogs::information(window(), tr("出错啦！"), tr("发送序列有误，没有保存：%1").arg(error));
+        return;
+    }
+    const QString path = Dialogs::saveFileName(window(), tr("保存发送序列"), m_sequenceDir,
+        tr("发送序列 (*.txt)") + QStringLiteral(";;") + Dialogs::allFilesFilter());
+    if (path.isEmpty())
+        return;
+    if (!TuneText::writeFile(path, text.toUtf8(), &error)) {
+        Dialogs::information(window(), tr("出错啦！"),
+            tr("不能保存发送序列 %1：%2").arg(Dialogs::shownPath(path), error));
+        return;
+    }
+    m_sequenceDir = QFileInfo(path).absolutePath();
+    ui->gsm_seqStatus->setText(tr("已保存 %1").arg(QFileInfo(path).fileName()));
 }
 
 // ---- converters ------------------------------------------------------------

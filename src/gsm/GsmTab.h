@@ -3,17 +3,23 @@
 #include "Conversions.h"
 #include "GsmCommands.h"
 #include "ModemCommandQueue.h"
+#include "ModemMonitor.h"
 #include "ReceiveFile.h"
 #include "ReceiveFileChoice.h"
+#include "SignalHistory.h"
 #include "ToolTab.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QVector>
 #include <functional>
 #include <memory>
 
 class QPushButton;
+class QTimer;
+class QTreeWidgetItem;
 class ReceiveView;
+class SequenceRunner;
 class SerialPanel;
 struct CommandInfo;
 namespace Ui {
@@ -27,6 +33,12 @@ class GsmTab;
 // Every write goes through one queue: a command sequence runs whole, what is
 // sent meanwhile waits behind it, and message text or link data goes out
 // only once the modem's prompt has come.
+//
+// The page "工具" lists what the modem says unasked, with time stamps, keeps
+// the messages read back (long ones joined) in an inbox, charts the signal
+// (polled when asked, never inside another command's answer) and runs send
+// sequences through the same queue. An incoming call or message raises a
+// notice above the received data, with a button to answer or read it.
 class GsmTab : public ToolTab {
     Q_OBJECT
 public:
@@ -38,6 +50,16 @@ public:
     ReceiveView *sentLog() const { return m_txLog; }
     // Bytes read from the modem's port since start-up.
     qint64 rxCount() const { return m_rxCount; }
+    const SequenceRunner *sequenceRunner() const { return m_runner; }
+
+    // Without an answer within this, a poll counts as missed.
+    static const int kPollWindowMs = 3000;
+    // A command that has had this long without an answer no longer holds
+    // polls back.
+    static const int kPollHoldMs = 3000;
+    // How soon a poll that had to wait is tried again.
+    static const int kPollRetryMs = 200;
+    static const int kMaxUrcRows = 500;
 
     // Writes one command whole and logs it, or queues it behind a running
     // sequence; nothing while the port is closed.
@@ -102,6 +124,20 @@ private slots:
     void on_gsm_CIPSTATUSButton_clicked();
     void on_gsm_GPRSsend_clicked();
 
+    // The notice, unasked lines, inbox, signal and send sequences.
+    void on_gsm_noticeButton_clicked();
+    void on_gsm_noticeClose_clicked();
+    void on_gsm_urcClearButton_clicked();
+    void on_gsm_inboxListButton_clicked();
+    void on_gsm_inboxClearButton_clicked();
+    void on_gsm_pollCheck_toggled(bool on);
+    void on_gsm_pollInterval_valueChanged(int seconds);
+    void on_gsm_signalClearButton_clicked();
+    void on_gsm_seqLoadButton_clicked();
+    void on_gsm_seqSaveButton_clicked();
+    void on_gsm_seqRunButton_clicked();
+    void on_gsm_seqStopButton_clicked();
+
     // Converters.
     void on_gsm_ch2ucs2Button_clicked();
     void on_gsm_ucs22chButton_clicked();
@@ -117,6 +153,7 @@ private:
 
     // How a write shows in the sent log.
     enum class Log { Command, Typed, None };
+    enum class Notice { None, Call, Stored, Shown };
 
     void setPortControlsEnabled(bool open);
     void runEntry(const char *button);
@@ -138,6 +175,22 @@ private:
     void sendRow(int row);
     QString chooseFile(const QString &filter);
 
+    void onModemEvent(const ModemMonitor::Event &event);
+    void addUrcRow(const Urc &urc);
+    void showNotice(Notice notice);
+    // Rebuilt newest first; select: the entry to show (-1: the one shown).
+    void showInbox(int select = -1);
+    void showInboxText(QTreeWidgetItem *item);
+    void readStored(const QVector<int> &indices);
+    void sendLongSms(const QString &number, const QString &text);
+    void showSignal();
+    void pollDue();
+    void updatePolling();
+    void sequenceFinished(const QString &message);
+    void updateSequenceControls();
+    // The editor's loop line goes into the passes box.
+    void takeLoopLine();
+    bool sequenceWrite(const QByteArray &bytes, QString *error);
     Ui::GsmTab *ui;
     SerialPanel *m_panel;
     ReceiveView *m_recvView;
@@ -150,4 +203,20 @@ private:
     std::unique_ptr<ReceiveFileChoice> m_recvChoice;
     ModemCommandQueue *m_queue;
     QVector<Row> m_rows;
+
+    ModemMonitor m_monitor;
+    Notice m_notice = Notice::None;
+    QString m_caller;
+    QVector<int> m_unread; // announced with +CMTI, not read yet
+    SignalHistory m_signal;
+    int m_rssi = -1;
+    int m_registration = -1;
+    QTimer *m_pollTimer;
+    QTimer *m_pollRetry;
+    bool m_pollRunning = false;
+    // Since the last AT command went out.
+    QElapsedTimer m_lastCommand;
+    quint8 m_smsReference;
+    SequenceRunner *m_runner;
+    QString m_sequenceDir;
 };

@@ -82,6 +82,7 @@ void ModemMonitor::onUnsolicited(const Urc &urc, QVector<Event> &out)
         }
         if (m) {
             e.kind = Event::Kind::Received;
+            e.shown = true;
             e.entry = m_inbox.add(*m);
             out.append(e);
         }
@@ -152,9 +153,11 @@ QString ModemMonitor::describe(const Urc &urc)
     case Urc::Type::NetworkTime:
         if (urc.time.isValid())
             return tr("网络时间 %1").arg(urc.time.toString(Qt::ISODate));
-        return tr("网络时区 UTC%1%2 分钟")
-            .arg(urc.zoneQuarters < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-            .arg(qAbs(urc.zoneQuarters) * 15);
+        return tr("网络时区 UTC%1")
+            .arg(QStringLiteral("%1%2:%3")
+                     .arg(urc.zoneQuarters < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                     .arg(qAbs(urc.zoneQuarters) / 4, 2, 10, QLatin1Char('0'))
+                     .arg(qAbs(urc.zoneQuarters) % 4 * 15, 2, 10, QLatin1Char('0')));
     case Urc::Type::CallEnded:
         return tr("通话结束");
     case Urc::Type::LinkOpened:

@@ -32,6 +32,7 @@ public:
         Kind kind = Kind::Unsolicited;
         Urc urc;
         int entry = -1;
+        bool shown = false; // Received: shown unasked (+CMT), not read back
         int rssi = -1;
         int ber = -1;
         int status = -1;
@@ -47,6 +48,8 @@ public:
     const SmsInbox &inbox() const { return m_inbox; }
     void clearInbox() { m_inbox.clear(); }
     SmsReply::Charset charset() const { return m_charset; }
+    // An AT command was written and its final result has not come.
+    bool commandInFlight() const { return !m_recogniser.command().isEmpty(); }
 
     // A line for the list of unasked lines: what it means, briefly.
     static QString describe(const Urc &urc);

@@ -9,6 +9,7 @@ SignalChart::SignalChart(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 void SignalChart::setSpan(qint64 msecs)

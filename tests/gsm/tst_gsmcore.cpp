@@ -293,7 +293,8 @@ private slots:
         const QString head = "marlune-sequence 1\nsend \"AT\\r\"\n";
         QTest::newRow("none") << head << head << -1;
         QTest::newRow("count") << head + "loop 5\nwait \"OK\" 1s\n"
-                               << head + "wait \"OK\" 1s\n" << 5;
+                               << head + "wait \"OK\" 1s\n"
+                               << 5;
         QTest::newRow("forever, indented, last") << head + "  loop forever" << head.chopped(1) << 0;
         QTest::newRow("in a comment") << head + "# loop 5\n" << head + "# loop 5\n" << -1;
         QTest::newRow("damaged stays") << head + "loop 0\n" << head + "loop 0\n" << -1;

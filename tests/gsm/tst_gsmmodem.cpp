@@ -6,15 +6,20 @@
 #include "GsmTab.h"
 #include "PtyPair.h"
 #include "ReceiveView.h"
+#include "SequenceRunner.h"
 #include "SerialPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTextBrowser>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -99,6 +104,82 @@ class TestGsmModem : public QObject {
         while (!received().contains(text) && t.elapsed() < ms)
             QTest::qWait(20);
         return received().contains(text);
+    }
+    // What the simulator printed so far.
+    QString simText()
+    {
+        m_simOut += QString::fromUtf8(m_sim->readAllStandardOutput());
+        return m_simOut;
+    }
+    // Its lines (with --trace: every command it got, in order).
+    QStringList simLines() { return simText().split('\n', Qt::SkipEmptyParts); }
+    QString logged()
+    {
+        m_tab->sentLog()->flush();
+        return w<QTextBrowser>("gsm_txEdit")->toPlainText();
+    }
+    QStringList urcRows()
+    {
+        QStringList rows;
+        auto *list = w<QTreeWidget>("gsm_urcList");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(1) + " | " + list->topLevelItem(i)->text(2);
+        return rows;
+    }
+    QStringList inboxRows()
+    {
+        QStringList rows;
+        auto *list = w<QTreeWidget>("gsm_inboxList");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(0) + ": " + list->topLevelItem(i)->text(2);
+        return rows;
+    }
+    QString notice()
+    {
+        QWidget *bar = w<QWidget>("gsm_noticeBar");
+        if (!bar->isVisible())
+            return QString();
+        return w<QLabel>("gsm_noticeLabel")->text() + " ["
+            + w<QPushButton>("gsm_noticeButton")->text() + "]";
+    }
+    // The parts of messages sent in PDU mode, as the modem read them:
+    // (reference, part, total, text), in the order they went.
+    struct Part {
+        int reference, sequence, total;
+        QString text;
+    };
+    QVector<Part> pduParts(const QString &to)
+    {
+        QVector<Part> parts;
+        const QRegularExpression re("^sms pdu to " + QRegularExpression::escape(to)
+            + " ucs2 part (\\d+)/(\\d+) ref (\\d+): (.*)$");
+        for (const QString &l : simLines()) {
+            const auto m = re.match(l);
+            if (m.hasMatch())
+                parts.append({m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt(),
+                    m.captured(4)});
+        }
+        return parts;
+    }
+    // The commands the modem got from first to last (inclusive).
+    QStringList commandsBetween(const QString &first, const QString &last)
+    {
+        QStringList cmds;
+        for (const QString &l : simLines()) {
+            if (l.startsWith("cmd "))
+                cmds << l.mid(4);
+        }
+        const int from = cmds.indexOf(first);
+        const int to = cmds.indexOf(last, from);
+        return from < 0 || to < 0 ? QStringList() : cmds.mid(from, to - from + 1);
+    }
+    void runSequence(const QString &text, int loops)
+    {
+        w<QTabWidget>("tabWidget_3")->setCurrentWidget(w<QWidget>("tab_10"));
+        w<QTabWidget>("gsm_toolTabs")->setCurrentWidget(w<QWidget>("gsm_sequencePage"));
+        w<QPlainTextEdit>("gsm_seqEdit")->setPlainText(text);
+        w<QSpinBox>("gsm_seqLoops")->setValue(loops);
+        click("gsm_seqRunButton");
     }
 
 private slots:
@@ -294,6 +375,207 @@ private slots:
         QVERIFY(shows("RING\n\n+CLIP: \"13800000000\",129,\"\",0,\"\",0\n"));
         click("gsm_answerButton");
         QVERIFY(shows("+CLIP: \"13800000000\",129,\"\",0,\"\",0\n\nOK\n"));
+    }
+
+    // 200 Chinese characters leave as three PDUs with one reference; the
+    // modem reads them back into the text, and is in text mode afterwards.
+    void longMessageInParts()
+    {
+        QVERIFY(startSim({"--no-echo", "--trace"}));
+        QVERIFY(openTab());
+        QString text;
+        const QString phrase = u("长短信分成几条发出去，对方手机再拼回原样。");
+        while (text.size() < 200)
+            text += phrase;
+        text.truncate(200);
+        w<QLineEdit>("gsm_numEdit")->setText("+86 138-0000-0000");
+        w<QPlainTextEdit>("gsm_smstextEdit")->setPlainText(text);
+        click("gsm_sendsmsButton");
+        QVERIFY(simSaid("cmd AT+CMGF=1"));
+        const QVector<Part> parts = pduParts("+8613800000000");
+        QCOMPARE(parts.size(), 3);
+        QString joined;
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(parts.at(i).reference, parts.first().reference);
+            QCOMPARE(parts.at(i).sequence, i + 1);
+            QCOMPARE(parts.at(i).total, 3);
+            joined += parts.at(i).text;
+        }
+        QCOMPARE(joined, text);
+        QCOMPARE(commandsBetween("AT+CMGF=0", "AT+CMGF=1"),
+            (QStringList {"AT+CMGF=0", "AT+CMGS=155", "AT+CMGS=155", "AT+CMGS=153", "AT+CMGF=1"}));
+        QVERIFY(shows("+CMGS: 3\n\nOK\n\nOK\n"));
+
+        // The next long message has another reference; a short one goes as
+        // before, in text mode.
+        click("gsm_sendsmsButton");
+        QTRY_COMPARE_WITH_TIMEOUT(pduParts("+8613800000000").size(), 6, 10000);
+        QVERIFY(pduParts("+8613800000000").at(3).reference != parts.first().reference);
+        w<QPlainTextEdit>("gsm_smstextEdit")->setPlainText(u("你好"));
+        click("gsm_sendsmsButton");
+        QVERIFY(simSaid(u("sms ucs2 to +8613800000000: 你好")));
+        QVERIFY(!received().contains("ERROR"));
+
+        // The network refuses the first part: the rest stays, and the modem
+        // goes back to text mode all the same.
+        w<QPlainTextEdit>("gsm_smstextEdit")->setPlainText(text);
+        control("refuse-sms 500");
+        m_simOut.clear();
+        click("gsm_sendsmsButton");
+        QVERIFY(simSaid("cmd AT+CMGF=1"));
+        QCOMPARE(commandsBetween("AT+CMGF=0", "AT+CMGF=1"),
+            (QStringList {"AT+CMGF=0", "AT+CMGS=155", "AT+CMGF=1"}));
+        QVERIFY(pduParts("+8613800000000").isEmpty());
+        QTRY_VERIFY(logged().contains(u("模块回答 +CMS ERROR: 500，后面的命令不再发送")));
+    }
+
+    // A poll due while a message goes out waits until the message's job
+    // is done; polls go on after it.
+    void pollingStaysOutOfAMessage()
+    {
+        // Answers in pieces 100 ms apart: the message takes over a second.
+        QVERIFY(startSim({"--no-echo", "--trace", "--split", "100"}));
+        QVERIFY(openTab());
+        w<QSpinBox>("gsm_pollInterval")->setValue(1);
+        // A poll due while a command is answered waits for the answer's end:
+        // the answer is read as the command's, not as unasked lines.
+        click("gsm_CPINButton");
+        w<QCheckBox>("gsm_pollCheck")->setChecked(true);
+        QVERIFY(simSaid("cmd AT+CREG?"));
+        QVERIFY(shows("+CPIN: READY\n\nOK\n\n+CSQ: 16,0\n\nOK\n"));
+        QVERIFY2(urcRows().isEmpty(), qPrintable(urcRows().join('\n')));
+        w<QPlainTextEdit>("gsm_smstextEdit")->setPlainText(QString(300, QChar(0x4E2D)));
+        click("gsm_sendsmsButton");
+        QVERIFY(simSaid("cmd AT+CMGF=1", 10000));
+        const QStringList during = commandsBetween("AT+CMGF=0", "AT+CMGF=1");
+        QCOMPARE(during.size(), 7);
+        QVERIFY2(!during.join(' ').contains("CSQ") && !during.join(' ').contains("CREG"),
+            qPrintable(during.join(' ')));
+        const int before = simText().count("cmd AT+CSQ");
+        QTRY_VERIFY_WITH_TIMEOUT(simText().count("cmd AT+CSQ") >= before + 2, 5000);
+        QVERIFY(!received().contains("ERROR"));
+        // The chart's line, from the polls' answers.
+        QCOMPARE(
+            w<QLabel>("gsm_signalLabel")->text(), u("信号 -81 dBm（16），网络：已注册本地网络"));
+        w<QCheckBox>("gsm_pollCheck")->setChecked(false);
+        QTest::qWait(200);
+        const int polls = simText().count("cmd AT+CSQ");
+        QTest::qWait(1500);
+        QCOMPARE(simText().count("cmd AT+CSQ"), polls);
+    }
+
+    // Unasked lines in the middle of an answer: listed with their meaning,
+    // left in the received data as they came, and the answer still read.
+    // A call raises a notice whose button answers it.
+    void unaskedLines()
+    {
+        QVERIFY(startSim({"--no-echo", "--trace"}));
+        QVERIFY(openTab());
+        control("in-answer *PSUTTZ: 24,5,1,4,0,0,\"+32\",0");
+        click("gsm_CSQButton");
+        QVERIFY(shows("+CSQ: 16,0\n\n*PSUTTZ: 24,5,1,4,0,0,\"+32\",0\n\nOK\n"));
+        control("signal 20");
+        control("in-answer +CREG: 5");
+        click("gsm_CSQButton");
+        QVERIFY(shows("+CSQ: 20,0\n\n+CREG: 5\n\nOK\n"));
+        QTRY_COMPARE(urcRows(),
+            (QStringList {u("网络时间 2024-05-01T12:00:00+08:00 | *PSUTTZ: 24,5,1,4,0,0,\"+32\",0"),
+                u("网络：已注册，漫游 | +CREG: 5")}));
+        QCOMPARE(w<QLabel>("gsm_signalLabel")->text(), u("信号 -73 dBm（20），网络：已注册，漫游"));
+        QCOMPARE(w<QTreeWidget>("gsm_urcList")->topLevelItem(0)->text(0).size(), 8);
+        QVERIFY(notice().isEmpty());
+
+        click("gsm_CLIP1Button");
+        QVERIFY(simSaid("cmd AT+CLIP=1"));
+        control("ring 13800000000");
+        QTRY_COMPARE(notice(), u("来电：13800000000 [接听]"));
+        QCOMPARE(urcRows().mid(2),
+            (QStringList {u("来电 | RING"),
+                u("来电号码 13800000000 | +CLIP: \"13800000000\",129,\"\",0,\"\",0")}));
+        w<QPushButton>("gsm_noticeButton")->click();
+        QVERIFY(simSaid("cmd ATA"));
+        QVERIFY(shows("+CLIP: \"13800000000\",129,\"\",0,\"\",0\n\nOK\n"));
+        QVERIFY(notice().isEmpty());
+        // A call that ends before it is answered takes its notice along.
+        control("ring 13800000001");
+        QTRY_COMPARE(notice(), u("来电：13800000001 [接听]"));
+        control("hangup");
+        QTRY_VERIFY(notice().isEmpty());
+    }
+
+    // A message in three parts, announced part by part, is read back on the
+    // notice's button and joined; "read all" lists it again with the rest.
+    void messageInPartsJoined()
+    {
+        QVERIFY(startSim({"--no-echo", "--trace"}));
+        QVERIFY(openTab());
+        const QString text = u("今晚八点在老地方见，") + QString(140, QLatin1Char('x'));
+        control("sms +8613912345678 " + text.toUtf8());
+        QTRY_COMPARE(notice(), u("收到 3 条新短信 [读取]"));
+        QCOMPARE(urcRows().size(), 3);
+        w<QPushButton>("gsm_noticeButton")->click();
+        QVERIFY(simSaid("cmd AT+CMGF=1"));
+        QCOMPARE(commandsBetween("AT+CMGF=0", "AT+CMGF=1"),
+            (QStringList {"AT+CMGF=0", "AT+CMGR=2", "AT+CMGR=3", "AT+CMGR=4", "AT+CMGF=1"}));
+        QTRY_COMPARE(inboxRows(), QStringList {"+8613912345678: " + text});
+        QVERIFY(notice().isEmpty());
+        QCOMPARE(
+            w<QTabWidget>("gsm_toolTabs")->currentWidget()->objectName(), QString("gsm_inboxPage"));
+        QVERIFY(w<QPlainTextEdit>("gsm_inboxText")->toPlainText().endsWith(text));
+
+        click("gsm_inboxClearButton");
+        QVERIFY(inboxRows().isEmpty());
+        click("gsm_inboxListButton");
+        QTRY_COMPARE(inboxRows(),
+            (QStringList {"+8613912345678: " + text, "+8613912345678: This is a test"}));
+        QVERIFY(simSaid("cmd AT+CMGL=4"));
+
+        // Shown at once (AT+CNMI=2,2): in the inbox without a read.
+        w<QPlainTextEdit>("gsm_sendEdit")->setPlainText("AT+CNMI=2,2,0,0,0");
+        click("gsm_sendButton");
+        QVERIFY(simSaid("cmd AT+CNMI=2,2,0,0,0"));
+        control("sms 10086 balance 12.5");
+        QTRY_COMPARE(inboxRows().value(0), QString("10086: balance 12.5"));
+        QCOMPARE(notice(), u("收到新短信 [查看]"));
+        QVERIFY(!received().contains("ERROR"));
+    }
+
+    // Send sequences through the modem's queue: a run that gets its
+    // replies, one that stops at the step whose reply does not come, and
+    // one that loops until stopped.
+    void sequences()
+    {
+        QVERIFY(startSim({"--no-echo", "--trace"}));
+        QVERIFY(openTab());
+        const QString head = "marlune-sequence 1\n";
+        runSequence(
+            head + "send \"AT\\r\"\nwait \"OK\" 1s\nsend \"AT+CSQ\\r\"\nwait \"+CSQ\" 1s\n", 2);
+        QTRY_COMPARE(w<QLabel>("gsm_seqStatus")->text(), u("发送序列完成（2 遍）"));
+        QCOMPARE(commandsBetween("AT", "AT+CSQ"), (QStringList {"AT", "AT+CSQ"}));
+        QCOMPARE(simText().count("cmd AT+CSQ"), 2);
+
+        runSequence(
+            head + "send \"AT\\r\"\nwait \"OK\" 1s\nsend \"AT+FOO\\r\"\nwait \"+FOO:\" 1s\n", 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_tab->sequenceRunner()->isRunning(), 5000);
+        const QString stopped = u("1s 内没有等到回复，停在第 4 步（第 5 行）：wait \"+FOO:\" 1s");
+        QCOMPARE(w<QLabel>("gsm_seqStatus")->text(), stopped);
+        QVERIFY(logged().contains(u("发送序列：") + stopped));
+        QVERIFY(simSaid("cmd AT+FOO"));
+
+        // Until stopped; a loop line in the text goes into the passes box.
+        runSequence(head + "send \"AT\\r\"\nwait \"OK\" 1s\npause 50ms\nloop forever\n", 5);
+        QCOMPARE(w<QSpinBox>("gsm_seqLoops")->value(), 0);
+        QVERIFY(!w<QPlainTextEdit>("gsm_seqEdit")->toPlainText().contains("loop"));
+        QTRY_VERIFY(simText().count("cmd AT\n") >= 5);
+        QVERIFY(m_tab->sequenceRunner()->isRunning());
+        QVERIFY(!w<QPushButton>("gsm_seqRunButton")->isEnabled());
+        click("gsm_seqStopButton");
+        QVERIFY(w<QLabel>("gsm_seqStatus")->text().startsWith(u("已停止")));
+        QTest::qWait(100);
+        const int sent = simText().count("cmd AT\n");
+        QTest::qWait(300);
+        QCOMPARE(simText().count("cmd AT\n"), sent);
+        QVERIFY(w<QPushButton>("gsm_seqRunButton")->isEnabled());
     }
 
     void pullingTheCable()

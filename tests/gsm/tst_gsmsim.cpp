@@ -87,13 +87,14 @@ private slots:
         // The stored message in PDU mode: its SMS-DELIVER, 23 octets after
         // the service centre's, its time stamp 24/05/01 10:20:30 +08:00.
         const QByteArray stored = "0891683108200105F0040D91683119325476F8"
-                                "0000425010010203230E54747A0E4ACF416110BD3CA703";
+                                  "0000425010010203230E54747A0E4ACF416110BD3CA703";
         QTest::newRow("list in pdu mode, then in text mode")
-            << QByteArrayList {"ATE0\r", "AT+CMGF=0\r", "AT+CMGL=4\r", "AT+CMGL=0\r",
-                   "AT+CMGF=1\r", "AT+CMGL=\"ALL\"\r", "AT+CMGL=4\r"}
+            << QByteArrayList {"ATE0\r", "AT+CMGF=0\r", "AT+CMGL=4\r", "AT+CMGL=0\r", "AT+CMGF=1\r",
+                   "AT+CMGL=\"ALL\"\r", "AT+CMGL=4\r"}
             << QByteArray("ATE0\r\r\nOK\r\n\r\nOK\r\n\r\n+CMGL: 1,0,,33\r\n" + stored
                    + "\r\n\r\nOK\r\n\r\nOK\r\n\r\nOK\r\n"
-                     "\r\n+CMGL: 1,\"REC READ\",\"+8613912345678\",\"\",\"24/05/01,10:20:30+32\"\r\n"
+                     "\r\n+CMGL: 1,\"REC "
+                     "READ\",\"+8613912345678\",\"\",\"24/05/01,10:20:30+32\"\r\n"
                      "This is a test\r\n\r\nOK\r\n\r\nERROR\r\n");
         QTest::newRow("registration and signal")
             << QByteArrayList {"ATE0\r", "AT+CREG?\r", "AT+CREG=1\r", "AT+CREG?\r", "AT+CREG=3\r"}
@@ -180,7 +181,8 @@ private slots:
             const QStringList events = modem.takeEvents();
             QCOMPARE(events.size(), 3);
             QCOMPARE(events.at(1), "text " + QString::fromLatin1(p.hex));
-            const QRegularExpression re("^sms pdu to \\+8613800000000 ucs2 part (\\d)/4 ref 42: (.*)$");
+            const QRegularExpression re(
+                "^sms pdu to \\+8613800000000 ucs2 part (\\d)/4 ref 42: (.*)$");
             const auto m = re.match(events.at(2));
             QVERIFY2(m.hasMatch(), qPrintable(events.at(2)));
             joinedText += m.captured(2);
@@ -203,7 +205,8 @@ private slots:
             QCOMPARE(m->address, QString("+8613912345678"));
             QCOMPARE(m->concat.total, 3);
             QCOMPARE(m->concat.sequence, ++count);
-            QCOMPARE(m->timestamp, QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::OffsetFromUTC, 8 * 3600));
+            QCOMPARE(m->timestamp,
+                QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::OffsetFromUTC, 8 * 3600));
             got += m->text;
         }
         QCOMPARE(count, 3);

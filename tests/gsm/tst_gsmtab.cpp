@@ -263,17 +263,18 @@ private slots:
 
     void formStructure()
     {
-        // Widget kinds, and the four pages in order.
+        // Widget kinds, and the four pages in order, then the tools page.
         QVERIFY(qobject_cast<QTextBrowser *>(w<QWidget>("gsm_recvEdit")));
         QVERIFY(qobject_cast<QTextBrowser *>(w<QWidget>("gsm_txEdit")));
         QVERIFY(qobject_cast<CIPLineEdit *>(w<QWidget>("gsm_IP")));
         QVERIFY(qobject_cast<QPlainTextEdit *>(w<QWidget>("gsm_GPRStext")));
         QVERIFY(!qobject_cast<QPlainTextEdit *>(w<QWidget>("gsm_chtextEdit")));
         auto *pages = w<QTabWidget>("tabWidget_3");
-        QCOMPARE(pages->count(), 4);
-        const QStringList titles {u("电话功能"), u("上网功能"), u("手动发送"), u("编码转换")};
-        const QStringList names {"tab_6", "tab_7", "tab_9", "tab_8"};
-        for (int i = 0; i < 4; ++i) {
+        QCOMPARE(pages->count(), 5);
+        const QStringList titles {
+            u("电话功能"), u("上网功能"), u("手动发送"), u("编码转换"), u("工具")};
+        const QStringList names {"tab_6", "tab_7", "tab_9", "tab_8", "tab_10"};
+        for (int i = 0; i < 5; ++i) {
             QCOMPARE(pages->tabText(i), titles.at(i));
             QCOMPARE(pages->widget(i)->objectName(), names.at(i));
         }
@@ -320,7 +321,7 @@ private slots:
         QStringList openOnly {"gsm_set_myphonenum", "gsm_volumeslider", "gsm_sendButton",
             "gsm_IPinit", "gsm_TCPIPlink", "gsm_UDPIPlink", "gsm_IPlinkclose", "gsm_CIPSHUTButton",
             "gsm_CIPSTATUSButton", "gsm_GPRSsend", "gsm_callButton", "gsm_sendsmsButton",
-            "gsm_readsmsButton"};
+            "gsm_readsmsButton", "gsm_inboxListButton", "gsm_seqRunButton"};
         for (const AtEntry &e : atCatalogue())
             openOnly << e.button;
         for (int i = 1; i <= 8; ++i)
@@ -331,7 +332,9 @@ private slots:
             "gsm_string2hexButton", "gsm_gsm_hex2stringButton", "gsm_recv_cleanButton",
             "gsm_tx_cleanButton", "gsm_send_cleanButton", "gsm_numEdit", "gsm_smsnum",
             "gsm_file_ck", "gsm_sendtime_ck", "gsm_recvHex_ck", "gsm_lipport", "gsm_IP",
-            "gsm_sendEdit1", "gsm_sendHex_ck1", "gsm_GPRStext"};
+            "gsm_sendEdit1", "gsm_sendHex_ck1", "gsm_GPRStext", "gsm_urcClearButton",
+            "gsm_inboxClearButton", "gsm_pollCheck", "gsm_pollInterval", "gsm_signalClearButton",
+            "gsm_seqLoadButton", "gsm_seqSaveButton", "gsm_seqLoops", "gsm_seqEdit"};
         const auto expect = [&](bool open) {
             for (const QString &n : openOnly)
                 QVERIFY2(w<QWidget>(n)->isEnabled() == open, qPrintable(n));

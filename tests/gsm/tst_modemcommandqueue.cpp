@@ -151,9 +151,8 @@ private slots:
         QTest::newRow("ok") << QByteArrayList {"\r\nOK\r\n", "\r\n> ", "\r\n+CMGS: 3\r\n\r\nOK\r\n"}
                             << QStringList {"s:AT+CMGF=0%0D", "s:AT+CMGS=5%0D", "s:0011%1A",
                                    "s:AT+CMGF=1%0D", "s done"};
-        QTest::newRow("error")
-            << QByteArrayList {"\r\nERROR\r\n"}
-            << QStringList {"s:AT+CMGF=0%0D", "failed: Rejected ERROR", "s done"};
+        QTest::newRow("error") << QByteArrayList {
+            "\r\nERROR\r\n"} << QStringList {"s:AT+CMGF=0%0D", "failed: Rejected ERROR", "s done"};
         QTest::newRow("a part refused")
             << QByteArrayList {"\r\nOK\r\n", "\r\n> ", "\r\n+CMS ERROR: 500\r\n"}
             << QStringList {"s:AT+CMGF=0%0D", "s:AT+CMGS=5%0D", "s:0011%1A",

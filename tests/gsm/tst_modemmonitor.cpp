@@ -73,9 +73,9 @@ private slots:
             << QStringList {u("urc: 来电"), "ringing", u("urc: 来电号码 13800000000"),
                    "ringing 13800000000"}
             << QStringList {};
-        QTest::newRow("caller hung up") << QByteArrayList {} << QByteArray("\r\nNO CARRIER\r\n")
-                                        << QStringList {u("urc: 通话结束"), "call ended"}
-                                        << QStringList {};
+        QTest::newRow("caller hung up")
+            << QByteArrayList {} << QByteArray("\r\nNO CARRIER\r\n")
+            << QStringList {u("urc: 通话结束"), "call ended"} << QStringList {};
         QTest::newRow("answering too late is an answer")
             << QByteArrayList {"ATA\r"} << QByteArray("\r\nNO CARRIER\r\n") << QStringList {}
             << QStringList {};
@@ -100,7 +100,8 @@ private slots:
         const QString longText = u("长") + QString(140, 'x');
         QByteArray list;
         for (int part : {3, 1})
-            list += pduLine(part, SimPdu::deliver(sender, time, longText.mid((part - 1) * 67, 67), 9, 3, part));
+            list += pduLine(
+                part, SimPdu::deliver(sender, time, longText.mid((part - 1) * 67, 67), 9, 3, part));
         list += pduLine(4, SimPdu::deliver("10086", time, u("余额")));
         list += pduLine(2, SimPdu::deliver(sender, time, longText.mid(67, 67), 9, 3, 2));
         QTest::newRow("list in PDU mode, parts joined")
@@ -117,12 +118,15 @@ private slots:
             << QByteArray("\r\n+CREG: 0,1\r\n\r\nOK\r\n\r\n+CREG: 5\r\n")
             << QStringList {"registered 1", u("urc: 网络：已注册，漫游"), "registered 5"}
             << QStringList {};
-        QTest::newRow("signal unknown") << QByteArrayList {"AT+CSQ\r"}
-                                        << QByteArray("\r\n+CSQ: 99,99\r\n\r\nOK\r\n")
-                                        << QStringList {"signal 99,99"} << QStringList {};
+        QTest::newRow("signal unknown")
+            << QByteArrayList {"AT+CSQ\r"} << QByteArray("\r\n+CSQ: 99,99\r\n\r\nOK\r\n")
+            << QStringList {"signal 99,99"} << QStringList {};
         QTest::newRow("network time")
-            << QByteArrayList {} << QByteArray("\r\n*PSUTTZ: 24,5,1,4,0,0,\"+32\",0\r\n")
-            << QStringList {u("urc: 网络时间 2024-05-01T12:00:00+08:00")} << QStringList {};
+            << QByteArrayList {}
+            << QByteArray("\r\n*PSUTTZ: 24,5,1,4,0,0,\"+32\",0\r\n\r\n+CTZV: -14\r\n")
+            << QStringList {u("urc: 网络时间 2024-05-01T12:00:00+08:00"),
+                   u("urc: 网络时区 UTC-03:30")}
+            << QStringList {};
     }
 
     void streams()

@@ -3,6 +3,7 @@
 #include "SimPdu.h"
 
 #include <QRegularExpression>
+#include <utility>
 
 namespace {
 
@@ -205,6 +206,11 @@ QList<ModemSimulator::Piece> ModemSimulator::finishText()
         m_events << QStringLiteral("sms refused: text not valid for coding %1").arg(m_csmp[3]);
         return {line("+CMS ERROR: 305", kNetworkMs)};
     }
+    if (m_refuseCode) {
+        const int code = std::exchange(m_refuseCode, 0);
+        m_events << QStringLiteral("sms refused by the network: %1").arg(code);
+        return {line("+CMS ERROR: " + QByteArray::number(code), kNetworkMs)};
+    }
     m_messageRef = (m_messageRef + 1) % 256;
     m_events << QStringLiteral("sms %1 to %2: %3")
                     .arg(
@@ -225,13 +231,17 @@ QList<ModemSimulator::Piece> ModemSimulator::finishPdu()
         m_events << QStringLiteral("sms refused: not a PDU of %1 octets").arg(m_pduLength);
         return {line("+CMS ERROR: 304", kNetworkMs)};
     }
+    if (m_refuseCode) {
+        const int code = std::exchange(m_refuseCode, 0);
+        m_events << QStringLiteral("sms refused by the network: %1").arg(code);
+        return {line("+CMS ERROR: " + QByteArray::number(code), kNetworkMs)};
+    }
     m_messageRef = (m_messageRef + 1) % 256;
-    const QString part = submit->reference < 0
-        ? QString()
-        : QStringLiteral(" part %1/%2 ref %3")
-              .arg(submit->sequence)
-              .arg(submit->total)
-              .arg(submit->reference);
+    const QString part = submit->reference < 0 ? QString()
+                                               : QStringLiteral(" part %1/%2 ref %3")
+                                                     .arg(submit->sequence)
+                                                     .arg(submit->total)
+                                                     .arg(submit->reference);
     m_events << QStringLiteral("sms pdu to %1 %2%3: %4")
                     .arg(submit->destination, submit->coding, part, submit->text);
     QList<Piece> out = answer({"+CMGS: " + QByteArray::number(m_messageRef)});
@@ -538,14 +548,15 @@ QList<ModemSimulator::Piece> ModemSimulator::receiveSms(const QString &sender, c
     const int reference = parts.size() > 1 ? (m_incomingRef++ % 256) : -1;
     QList<Piece> out;
     for (int i = 0; i < parts.size(); ++i) {
-        const Message m {QStringLiteral("REC UNREAD"), sender, QStringLiteral("24/05/01,12:00:00+32"),
-            parts.at(i), reference, int(parts.size()), i + 1};
+        const Message m {QStringLiteral("REC UNREAD"), sender,
+            QStringLiteral("24/05/01,12:00:00+32"), parts.at(i), reference, int(parts.size()),
+            i + 1};
         if (m_newMessageMode == 2) {
             // Shown, not stored.
             const QByteArray body = storedBody(m);
-            const QByteArray head = m_textMode ? "+CMT: \"" + encodeText(sender) + "\",\"\",\""
-                    + m.time.toLatin1() + "\""
-                                               : "+CMT: ," + QByteArray::number(body.size() / 2 - 9);
+            const QByteArray head = m_textMode
+                ? "+CMT: \"" + encodeText(sender) + "\",\"\",\"" + m.time.toLatin1() + "\""
+                : "+CMT: ," + QByteArray::number(body.size() / 2 - 9);
             out << Piece {"\r\n" + head + "\r\n" + body + "\r\n", 0};
             continue;
         }

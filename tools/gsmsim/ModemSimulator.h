@@ -59,6 +59,8 @@ public:
     // An unsolicited line to put in the middle of the next answer that has
     // an information line (between it and the final result), as modems do.
     void queueInAnswer(const QByteArray &urc) { m_midAnswer.append(urc); }
+    // The network refuses the next message sent with +CMS ERROR: <code>.
+    void refuseNextSms(int code) { m_refuseCode = code; }
     // The signal quality AT+CSQ reports (0-31, 99 unknown).
     void setSignal(int rssi) { m_rssi = rssi; }
     // Every command line becomes an event ("cmd AT+CSQ"), and so does every
@@ -108,6 +110,7 @@ private:
     int m_creg = 0; // AT+CREG=<n>
     int m_rssi = 16;
     bool m_trace = false;
+    int m_refuseCode = 0;
     int m_incomingRef = 0;
     int m_csmp[4] = {17, 167, 0, 0};
     bool m_clip = false;

@@ -8,6 +8,7 @@
 //   urc <line>               any unsolicited line, now
 //   in-answer <line>         that line in the middle of the next answer
 //   signal <rssi>            what AT+CSQ reports from now on
+//   refuse-sms <code>        the next message sent gets +CMS ERROR: <code>
 //   hangup                   the other side hangs up (NO CARRIER)
 //   data <text>              data from the server of the open GPRS link
 //   raw <hex>                any bytes, as they are
@@ -162,6 +163,8 @@ int main(int argc, char **argv)
             writer.add(modem.unsolicited(rest.toUtf8()));
         else if (cmd == QLatin1String("signal"))
             modem.setSignal(rest.toInt());
+        else if (cmd == QLatin1String("refuse-sms"))
+            modem.refuseNextSms(rest.toInt());
         else if (cmd == QLatin1String("sms"))
             writer.add(modem.receiveSms(
                 rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1)));
