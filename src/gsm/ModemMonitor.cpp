@@ -12,6 +12,23 @@ QList<QByteArray> asStored(const Urc &urc)
     return {"+CMGR: \"REC UNREAD\"," + header, urc.body};
 }
 
+// A number as the modem gives it after AT+CSCS="UCS2": four hex digits a
+// character. Left as it is when it is not that.
+QString fromUcs2(const QString &hex)
+{
+    if (hex.isEmpty() || hex.size() % 4)
+        return hex;
+    QString out;
+    for (int i = 0; i < hex.size(); i += 4) {
+        bool ok = false;
+        const ushort unit = hex.midRef(i, 4).toUShort(&ok, 16);
+        if (!ok)
+            return hex;
+        out.append(QChar(unit));
+    }
+    return out;
+}
+
 } // namespace
 
 void ModemMonitor::sent(const QByteArray &bytes)
@@ -51,6 +68,8 @@ void ModemMonitor::onUnsolicited(const Urc &urc, QVector<Event> &out)
 {
     Event e;
     e.urc = urc;
+    if (urc.type == Urc::Type::CallerId && m_charset == SmsReply::Charset::Ucs2)
+        e.urc.number = fromUcs2(urc.number);
     out.append(e);
     switch (urc.type) {
     case Urc::Type::Ring:

@@ -5,6 +5,22 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+
+// "-2:00", "-1:00:00": how long ago.
+QString ago(qint64 msecs)
+{
+    const qint64 s = msecs / 1000;
+    if (s >= 3600)
+        return QStringLiteral("-%1:%2:%3")
+            .arg(s / 3600)
+            .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+            .arg(s % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("-%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
 SignalChart::SignalChart(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
@@ -23,7 +39,7 @@ void SignalChart::paintEvent(QPaintEvent *)
     QPainter p(this);
     const QFontMetrics fm = p.fontMetrics();
     const int left = fm.horizontalAdvance(QStringLiteral("-113")) + 6;
-    const QRect plot = rect().adjusted(left, fm.height() / 2 + 2, -4, -fm.height() / 2 - 2);
+    const QRect plot = rect().adjusted(left, fm.height() / 2 + 2, -4, -fm.height() - 4);
     if (plot.width() < 4 || plot.height() < 4)
         return;
     const auto yOf = [&](int rssi) { return plot.bottom() - plot.height() * rssi / 31.0; };
@@ -43,10 +59,15 @@ void SignalChart::paintEvent(QPaintEvent *)
 
     const QVector<SignalHistory::Sample> &s = m_history->samples();
     const qint64 newest = s.last().msecs;
-    const qint64 oldest = newest - m_span;
+    const qint64 span = qBound<qint64>(kMinSpanMs, newest - s.first().msecs, m_span);
+    const qint64 oldest = newest - span;
     const auto xOf = [&](qint64 t) {
-        return plot.right() - plot.width() * double(newest - t) / double(m_span);
+        return plot.right() - plot.width() * double(newest - t) / double(span);
     };
+    p.drawText(QRect(plot.left(), plot.bottom() + 2, plot.width(), fm.height()),
+        Qt::AlignLeft | Qt::AlignTop, ago(span));
+    p.drawText(QRect(plot.left(), plot.bottom() + 2, plot.width(), fm.height()),
+        Qt::AlignRight | Qt::AlignTop, QStringLiteral("0"));
     QPainterPath path;
     bool drawing = false;
     for (const SignalHistory::Sample &sample : s) {

@@ -4,15 +4,19 @@
 
 class SignalHistory;
 
-// A strip chart of the signal quality: dBm over the last span of time, the
-// newest sample at the right edge, gaps where the modem could not tell.
+// A strip chart of the signal quality: dBm over time, the newest sample at
+// the right edge, gaps where the modem could not tell. The time across grows
+// with the samples from kMinSpanMs up to the span set; below the plot, how
+// long ago its left edge was.
 class SignalChart : public QWidget {
     Q_OBJECT
 public:
     explicit SignalChart(QWidget *parent = nullptr);
 
     void setHistory(const SignalHistory *history) { m_history = history; }
-    // The time the chart spans, from the newest sample back.
+    static const int kMinSpanMs = 30 * 1000;
+
+    // The most time the chart spans, from the newest sample back.
     void setSpan(qint64 msecs);
     qint64 span() const { return m_span; }
 

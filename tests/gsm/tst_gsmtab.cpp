@@ -864,6 +864,56 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("\x00\x01\x00\x01\r\nA\0BC", 10));
     }
 
+    // Sequence files: saved as edited with the passes as a loop line, read
+    // back into the editor and the passes box; a damaged file or editor
+    // gives a message and changes nothing.
+    void sequenceFiles()
+    {
+        ScriptedDialogs dialogs;
+        QVERIFY(openTab());
+        auto *edit = w<QPlainTextEdit>("gsm_seqEdit");
+        auto *loops = w<QSpinBox>("gsm_seqLoops");
+        const QString steps = "marlune-sequence 1\n# 注释\nsend \"AT\\r\"\nwait \"OK\" 1s\n";
+        edit->setPlainText(steps);
+        loops->setValue(3);
+        const QString path = m_dir.filePath(u("序列.txt"));
+        dialogs.answers << path;
+        button("gsm_seqSaveButton")->click();
+        QCOMPARE(readFile(path), (steps + "loop 3\n").toUtf8());
+
+        const QString damaged = m_dir.filePath("damaged.txt");
+        QVERIFY(writeFile(damaged, "marlune-sequence 1\nsned \"AT\\r\"\n"));
+        dialogs.requests.clear();
+        dialogs.answers << damaged;
+        button("gsm_seqLoadButton")->click();
+        QCOMPARE(dialogs.requests.size(), 2);
+        QCOMPARE(dialogs.requests.at(1).title, u("出错啦！"));
+        QVERIFY2(dialogs.requests.at(1).text.contains(u("第 2 行")),
+            qPrintable(dialogs.requests.at(1).text));
+        QCOMPARE(edit->toPlainText(), steps);
+        QCOMPARE(loops->value(), 3);
+
+        // Read back, the loop line goes into the passes box.
+        edit->setPlainText("marlune-sequence 1\n");
+        loops->setValue(1);
+        dialogs.answers << path;
+        button("gsm_seqLoadButton")->click();
+        QCOMPARE(edit->toPlainText(), steps);
+        QCOMPARE(loops->value(), 3);
+        QCOMPARE(w<QLabel>("gsm_seqStatus")->text(), u("已打开 序列.txt"));
+
+        // A damaged editor neither runs nor saves.
+        edit->setPlainText("marlune-sequence 1\nwait \"OK\"\n");
+        dialogs.requests.clear();
+        button("gsm_seqRunButton")->click();
+        button("gsm_seqSaveButton")->click();
+        QCOMPARE(dialogs.requests.size(), 2);
+        QVERIFY(dialogs.requests.at(0).text.startsWith(u("发送序列有误，没有运行：第 2 行")));
+        QVERIFY(dialogs.requests.at(1).text.startsWith(u("发送序列有误，没有保存：第 2 行")));
+        QCOMPARE(readFile(path), (steps + "loop 3\n").toUtf8());
+        QCOMPARE(peerDrain(), QByteArray());
+    }
+
     void receiveToFileFailures()
     {
         ScriptedDialogs dialogs;

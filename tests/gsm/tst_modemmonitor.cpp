@@ -73,6 +73,10 @@ private slots:
             << QStringList {u("urc: 来电"), "ringing", u("urc: 来电号码 13800000000"),
                    "ringing 13800000000"}
             << QStringList {};
+        QTest::newRow("caller, UCS2 character set")
+            << QByteArrayList {"AT+CSCS=\"UCS2\"\r"}
+            << QByteArray("\r\n+CLIP: \"00310033003800300030\",129,\"\",0,\"\",0\r\n")
+            << QStringList {u("urc: 来电号码 13800"), "ringing 13800"} << QStringList {};
         QTest::newRow("caller hung up")
             << QByteArrayList {} << QByteArray("\r\nNO CARRIER\r\n")
             << QStringList {u("urc: 通话结束"), "call ended"} << QStringList {};
