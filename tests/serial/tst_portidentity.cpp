@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -231,11 +230,6 @@ private slots:
         auto *panel = window.findChild<QWidget *>("uart_tab")->findChild<SerialPanel *>();
         auto *portBox = window.findChild<QComboBox *>("uart_portBox");
         QVERIFY(panel && portBox);
-        // The user closes the port before quitting, whatever the outcome.
-        const auto closeFirst = qScopeGuard([panel] {
-            if (panel->isOpen())
-                panel->onOpenCloseButtonClicked();
-        });
         QVERIFY(window.findChild<QCheckBox *>("uart_is_relink_check")->isChecked());
         // Every open says so to the far end, whoever opened the port.
         connect(panel, &SerialPanel::opened, panel, [panel] {
