@@ -86,6 +86,7 @@ struct FileCheck {
             announced = -1;
             break;
         case GpsAction::RunScript:
+        case GpsAction::ShowPosition:
             FUZZ_CHECK(scriptOk(a.text));
             break;
         case GpsAction::Snapshot:

@@ -15,11 +15,11 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -169,7 +169,7 @@ int main(int argc, char *argv[])
     const double cpu = BenchStats::cpuSeconds() - cpu0;
     probe.stop();
 
-    auto *view = tab.findChild<QTextEdit *>("recvEdit_gps");
+    auto *view = tab.findChild<QPlainTextEdit *>("recvEdit_gps");
     out << "simulator: " << simOut << Qt::endl;
     out << "tab: " << tab.parser().sentenceCount() << " of " << sent << " sentences parsed ("
         << (tab.parser().sentenceCount() == sent ? "none lost" : "LOST SOME") << "), CPU "

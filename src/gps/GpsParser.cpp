@@ -401,7 +401,7 @@ void GpsParser::onRmc(const Fields &f, GpsActions &out)
         m_hasFix = !m_scriptLat.isEmpty() && !m_scriptLon.isEmpty();
         if (m_hasFix) {
             GpsAction a;
-            a.kind = GpsAction::RunScript;
+            a.kind = GpsAction::ShowPosition;
             a.text = locationScript();
             out.append(a);
         }

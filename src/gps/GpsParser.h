@@ -40,7 +40,9 @@ struct PictureSettings {
 struct GpsAction {
     enum Kind {
         SetLabel, // name: the label's object name; text
-        RunScript, // text: the call into the map page
+        RunScript, // text: a call into the map page for the board, made at once
+        ShowPosition, // text: the call that moves the marker to the last fix; only the
+                      // newest counts, so the tab may leave out older ones
         WaitForMap, // until the page has drawn the moved marker (bounded by the tab)
         Pause, // value: milliseconds
         Snapshot, // picture: the size and format the reply uses

@@ -2,8 +2,8 @@
 
 #include "Conversions.h"
 #include "Dialogs.h"
+#include "GpsReceiveView.h"
 #include "MapPage.h"
-#include "NetText.h"
 #include "SerialPanel.h"
 #include "SnapshotReply.h"
 #include "WebProfile.h"
@@ -12,13 +12,12 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QSerialPort>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTimer>
-#include <QWebEngineSettings>
+#include <QWebEngineView>
 
 namespace {
 // A board that keeps asking for pauses faster than they pass would make the
@@ -28,21 +27,42 @@ constexpr int kCatchUp = 10000;
 constexpr int kMaxScripts = 200;
 const QString kMapUrl = QStringLiteral("qrc:/gps/map.html");
 
-// A chunk as one paragraph of the receive view: at most a quarter of the
-// view's bound (hex text is three characters a byte), the newest bytes.
-QString chunkHtml(const QByteArray &chunk, DataView view)
+const QColor kNoticeColor(70, 130, 180); // SteelBlue
+const QColor kPeerColor(Qt::blue);
+const QColor kOmittedColor(Qt::gray);
+
+// A chunk as the receive view shows it: its hex listing, or its text up to
+// the first zero byte with each line break (CR LF, LF) starting a new line.
+QString chunkText(const QByteArray &chunk, bool hex)
+{
+    if (hex)
+        return bytes_to_hex(chunk);
+    QString text = bytes_to_text(chunk);
+    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    text.remove(QLatin1Char('\r'));
+    // The paragraph's end already ends the last line.
+    if (text.endsWith(QChar::LineSeparator))
+        text.chop(1);
+    return text;
+}
+
+// A chunk as parts of a paragraph: at most a quarter of the view's bound
+// (hex text is three characters a byte), the newest bytes.
+GpsReceiveView::Paragraph chunkParts(const QByteArray &chunk, bool hex)
 {
     const int maxShown = GpsTab::kViewCharacters / 4;
     if (chunk.size() <= maxShown)
-        return data_html(chunk, view);
-    return QStringLiteral("<font color=\"Gray \">%1</font><br>")
-               .arg(GpsTab::tr("[前 %1 字节未显示]").arg(chunk.size() - maxShown))
-        + data_html(chunk.right(maxShown), view);
+        return {{chunkText(chunk, hex), QColor()}};
+    return {{GpsTab::tr("[前 %1 字节未显示]").arg(chunk.size() - maxShown)
+                    + QChar(QChar::LineSeparator),
+                kOmittedColor},
+        {chunkText(chunk.right(maxShown), hex), QColor()}};
 }
 
-QString steelBlue(const QString &text)
+GpsReceiveView::Paragraph noticeParts(const QString &text)
 {
-    return QStringLiteral("<font color=\"SteelBlue \">%1</font>").arg(text);
+    return {{text, kNoticeColor}};
 }
 } // namespace
 
@@ -55,10 +75,12 @@ GpsTab::GpsTab(QWidget *parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("gps_tab"));
 
-    ui->recvEdit_gps->document()->setUndoRedoEnabled(false);
-    const QList<QLabel *> labels = ui->gps_values->findChildren<QLabel *>()
-        + QList<QLabel *> {ui->label_gps_seed_2, ui->label_gps_utc_data, ui->label_gps_utc_time,
-            ui->label_gps_utc8_data, ui->label_gps_utc8_time};
+    m_view = std::make_unique<GpsReceiveView>(ui->recvEdit_gps, kViewCharacters);
+    m_screenTimer = new QTimer(this);
+    m_screenTimer->setSingleShot(true);
+    connect(m_screenTimer, &QTimer::timeout, this, &GpsTab::showPending);
+
+    const QList<QLabel *> labels = ui->gps_values->findChildren<QLabel *>();
     for (QLabel *label : labels) {
         // Values come from the receiver: always plain text.
         label->setTextFormat(Qt::PlainText);
@@ -98,32 +120,58 @@ GpsTab::GpsTab(QWidget *parent)
         m_parser.abortFile(tr("%1 秒内没有收到数据").arg(kFileSilenceMs / 1000), actions);
         enqueue(actions);
     });
-
-    loadMap();
 }
 
 GpsTab::~GpsTab()
 {
     // The page must go before the view's profile does.
-    ui->webView_gps->setPage(nullptr);
+    if (m_mapView)
+        m_mapView->setPage(nullptr);
     delete m_page;
+    delete m_mapHost;
     delete ui;
 }
 
 // ------------------------------------------------------------------ map page
 
-void GpsTab::loadMap()
+void GpsTab::showEvent(QShowEvent *event)
 {
-    m_page = new MapPage(web_profile(), ui->webView_gps);
+    makeMap();
+    ToolTab::showEvent(event);
+    // The marker moves that waited while the map was hidden.
+    if (!m_pendingPosition.isEmpty())
+        scheduleScreen();
+}
+
+// Makes the map's view and page once; false when the web engine cannot start
+// here (a notice stands in the map's place).
+bool GpsTab::makeMap()
+{
+    if (m_mapMade)
+        return m_mapView != nullptr;
+    m_mapMade = true;
+    m_mapBlocker = web_engine_blocker();
+    if (!m_mapBlocker.isEmpty()) {
+        ui->gps_map_layout->addWidget(web_engine_notice(m_mapBlocker, ui->gps_map_area));
+        return false;
+    }
+    m_mapView = new QWebEngineView(ui->gps_map_area);
+    m_mapView->setObjectName(QStringLiteral("webView_gps"));
+    // A window of its own: the view is drawn by OpenGL, and in the tab's
+    // window every change of a label or of the receive view would then
+    // recompose the whole window with it.
+    m_mapView->setAttribute(Qt::WA_NativeWindow);
+    ui->gps_map_layout->addWidget(m_mapView);
+    m_page = new MapPage(web_profile(), m_mapView);
     connect(m_page, &MapPage::markerDrawn, this, &GpsTab::onMarkerDrawn);
-    ui->webView_gps->setPage(m_page);
-    connect(
-        ui->webView_gps, &QWebEngineView::loadFinished, this, &GpsTab::webView_gps_loadFinished);
+    m_mapView->setPage(m_page);
+    connect(m_mapView, &QWebEngineView::loadFinished, this, &GpsTab::webView_gps_loadFinished);
     if (!QFile::exists(QStringLiteral(":/gps/map.html"))) {
         Dialogs::information(nullptr, tr("Unable to open file"), tr("The map page is missing"));
-        return;
+        return true;
     }
-    ui->webView_gps->setUrl(QUrl(kMapUrl));
+    m_mapView->setUrl(QUrl(kMapUrl));
+    return true;
 }
 
 void GpsTab::webView_gps_loadFinished(bool ok)
@@ -136,10 +184,26 @@ void GpsTab::webView_gps_loadFinished(bool ok)
     m_heldScripts.clear();
     for (const QString &script : held)
         runScript(script);
+    showPosition();
+    // A snapshot waiting for the page now waits for the marker only.
+    if (m_wait == Wait::Map)
+        m_waitTimer->start(kMapWaitMs);
+}
+
+// Moves the marker to the newest fix not shown yet, once the page can take it.
+void GpsTab::showPosition()
+{
+    if (m_pendingPosition.isEmpty() || !m_pageReady)
+        return;
+    const QString script = m_pendingPosition;
+    m_pendingPosition.clear();
+    runScript(script);
 }
 
 void GpsTab::runScript(const QString &script)
 {
+    if (!m_page)
+        return;
     if (!m_pageReady) {
         if (m_heldScripts.size() < 100)
             m_heldScripts.append(script);
@@ -156,9 +220,8 @@ void GpsTab::runScript(const QString &script)
 
 void GpsTab::gps_updata_location()
 {
-    const QString script = m_parser.locationScript();
-    if (!script.isEmpty())
-        runScript(script);
+    m_pendingPosition = m_parser.locationScript();
+    showPosition();
 }
 
 void GpsTab::onMarkerDrawn(int n)
@@ -169,16 +232,42 @@ void GpsTab::onMarkerDrawn(int n)
         m_waitTimer->start(30);
 }
 
+// A page that cannot be seen is not drawn. While a board waits for a
+// picture of it, it is drawn all the same, at the size it has on the tab.
+void GpsTab::drawHiddenMap(bool draw)
+{
+    if (!m_mapView)
+        return;
+    if (draw && !m_mapView->isVisible()) {
+        m_mapHost = new QWidget;
+        m_mapHost->setAttribute(Qt::WA_DontShowOnScreen);
+        m_mapHost->resize(ui->gps_map_area->size());
+        m_mapView->setParent(m_mapHost);
+        m_mapView->setGeometry(m_mapHost->rect());
+        m_mapView->show();
+        m_mapHost->show();
+    } else if (!draw && m_mapHost) {
+        ui->gps_map_layout->addWidget(m_mapView);
+        delete m_mapHost;
+        m_mapHost = nullptr;
+    }
+}
+
 QImage GpsTab::gps_map_snapshot(const PictureSettings &picture)
 {
     static const QImage logo(QStringLiteral(":/gps/logo.png"));
-    const QImage page = ui->webView_gps->grab().toImage();
+    const QImage page = m_mapView ? m_mapView->grab().toImage() : QImage();
     return SnapshotReply::cut(page, picture.width, picture.height, logo);
 }
 
 void GpsTab::gps_send_snapshot(const PictureSettings &picture)
 {
+    if (!makeMap()) {
+        qDebug() << "no map picture for the board:" << m_mapBlocker;
+        return;
+    }
     const QImage shot = gps_map_snapshot(picture);
+    drawHiddenMap(false);
     QByteArray reply;
     if (picture.format == PictureSettings::Rgb565) {
         if (!gps_source_active())
@@ -248,17 +337,27 @@ void GpsTab::apply(const GpsAction &a)
 {
     switch (a.kind) {
     case GpsAction::SetLabel:
-        if (QLabel *label = m_labels.value(a.name))
-            label->setText(a.text);
+        if (QLabel *label = m_labels.value(a.name)) {
+            m_pendingLabels.insert(label, a.text);
+            scheduleScreen();
+        }
+        break;
+    case GpsAction::ShowPosition:
+        m_pendingPosition = a.text;
+        scheduleScreen();
         break;
     case GpsAction::RunScript:
+        // The board's call comes after the fixes before it.
+        makeMap();
+        showPosition();
         runScript(a.text);
         break;
     case GpsAction::WaitForMap:
-        if (m_queue.size() > kCatchUp)
+        if (m_queue.size() > kCatchUp || !m_mapView)
             break;
+        drawHiddenMap(true);
         m_wait = Wait::Map;
-        m_waitTimer->start(kMapWaitMs);
+        m_waitTimer->start(m_pageReady ? kMapWaitMs : kMapStartMs);
         break;
     case GpsAction::Pause:
         if (m_queue.size() > kCatchUp)
@@ -325,10 +424,13 @@ void GpsTab::gps_source_send(const QByteArray &bytes)
         gps_tcpServer->SendData(gps_tcpServer_clientID, bytes);
 }
 
+// The port closed (button or device gone): what it left unfinished goes, as
+// with a TCP client that leaves, so that it is never joined to the first
+// bytes after the next open.
 void GpsTab::sourceClosed(const QString &reason)
 {
     GpsActions actions;
-    m_parser.abortFile(reason, actions);
+    m_parser.clear(reason, actions);
     m_fileTimer->stop();
     enqueue(actions);
 }
@@ -345,7 +447,7 @@ void GpsTab::onReadyRead_gps()
         return;
     const QByteArray chunk = gps_source_read();
     const bool hex = ui->checkBox_gps_re16->isChecked();
-    appendView(chunkHtml(chunk, hex ? DataView::Hex : DataView::ReceivedText), true);
+    appendView(chunkParts(chunk, hex));
     gps_parse(chunk);
 }
 
@@ -355,19 +457,17 @@ void GpsTab::on_gps_tcp_server_link_clicked()
         gps_tcpServer->SetMaxConnection(1);
         if (gps_tcpServer->listen(QHostAddress::AnyIPv4, quint16(ui->gps_tcp_port_s->value()))) {
             ui->gps_tcp_server_link->setText(tr("停止"));
-            appendView(steelBlue(tr("监听成功")), false);
+            appendView(noticeParts(tr("监听成功")));
             ui->gps_com->setEnabled(false);
         } else {
             // Say why, and leave the source switch free: there is nothing to stop.
-            appendView(
-                steelBlue(tr("监听失败,原因:%1").arg(gps_tcpServer->errorString().toHtmlEscaped())),
-                false);
+            appendView(noticeParts(tr("监听失败,原因:%1").arg(gps_tcpServer->errorString())));
         }
     } else {
         gps_tcpServer->CloseAllClient();
         gps_tcpServer->close();
         ui->gps_tcp_server_link->setText(tr("监听"));
-        appendView(steelBlue(tr("停止监听成功")), false);
+        appendView(noticeParts(tr("停止监听成功")));
         ui->gps_com->setEnabled(true);
     }
     GpsActions actions;
@@ -380,10 +480,7 @@ void GpsTab::on_gps_tcp_server_link_clicked()
 
 void GpsTab::gps_tcp_server_ClientConnect(int clientID, QString IP, int Port)
 {
-    appendView(
-        steelBlue(tr("上线通知:[%1:%2]  %3").arg(IP.toHtmlEscaped()).arg(Port).arg(time_stamp())),
-        true);
-    ui->recvEdit_gps->moveCursor(QTextCursor::End);
+    appendView(noticeParts(tr("上线通知:[%1:%2]  %3").arg(IP).arg(Port).arg(time_stamp())));
     gps_tcpServer_clientID = clientID;
     gps_tcpServer_clientIP = IP;
     gps_tcpServer_clientPort = Port;
@@ -391,10 +488,7 @@ void GpsTab::gps_tcp_server_ClientConnect(int clientID, QString IP, int Port)
 
 void GpsTab::gps_tcp_server_ClientDisConnect(int clientID, QString IP, int Port)
 {
-    appendView(
-        steelBlue(tr("下线通知:[%1:%2]  %3").arg(IP.toHtmlEscaped()).arg(Port).arg(time_stamp())),
-        true);
-    ui->recvEdit_gps->moveCursor(QTextCursor::End);
+    appendView(noticeParts(tr("下线通知:[%1:%2]  %3").arg(IP).arg(Port).arg(time_stamp())));
     if (clientID != gps_tcpServer_clientID)
         return;
     GpsActions actions;
@@ -416,40 +510,55 @@ void GpsTab::gps_tcp_server_readdata(int clientID, QString IP, int Port)
     const QByteArray chunk = gps_tcpServer->ReadAllData(clientID);
     if (chunk.isEmpty())
         return;
-    appendView(QStringLiteral("<font color=\"Blue \">[%2:%3]  %4</font><br>%1")
-                   .arg(chunkHtml(chunk, DataView::ReceivedText), IP.toHtmlEscaped(),
-                       QString::number(Port), time_stamp()),
-        true);
+    GpsReceiveView::Paragraph paragraph {
+        {QStringLiteral("[%1:%2]  %3").arg(IP).arg(Port).arg(time_stamp())
+                + QChar(QChar::LineSeparator),
+            kPeerColor}};
+    paragraph += chunkParts(chunk, false);
+    appendView(paragraph);
     gps_parse(chunk);
 }
 
 // ------------------------------------------------------------ receive view
 
-void GpsTab::appendView(const QString &html, bool scrollBefore)
+void GpsTab::appendView(const GpsReceiveView::Paragraph &paragraph)
 {
-    QTextEdit *view = ui->recvEdit_gps;
-    if (scrollBefore)
-        view->moveCursor(QTextCursor::End);
-    view->append(html);
-    // Whole paragraphs go, oldest first, so no markup is ever cut in half.
-    QTextDocument *doc = view->document();
-    if (doc->characterCount() > kViewCharacters && doc->blockCount() > 1) {
-        int excess = doc->characterCount() - kViewCharacters;
-        QTextBlock block = doc->firstBlock();
-        while (block.isValid() && block != doc->lastBlock() && excess > 0) {
-            excess -= block.length();
-            block = block.next();
-        }
-        QTextCursor cursor(doc);
-        cursor.setPosition(block.position(), QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
+    m_view->append(paragraph);
+    scheduleScreen();
+}
+
+// The first change after a quiet spell shows at once; later ones wait for
+// the next screen update.
+void GpsTab::scheduleScreen()
+{
+    if (m_screenTimer->isActive())
+        return;
+    const qint64 wait = m_screenClock.isValid() ? kScreenMs - m_screenClock.elapsed() : 0;
+    m_screenTimer->start(int(qBound<qint64>(0, wait, kScreenMs)));
+}
+
+// The screen update: everything the steps changed since the last one, in
+// one repaint; the marker only while the map can be seen.
+void GpsTab::showPending()
+{
+    m_screenClock.start();
+    m_view->flush();
+    for (auto it = m_pendingLabels.cbegin(); it != m_pendingLabels.cend(); ++it)
+        it.key()->setText(it.value());
+    m_pendingLabels.clear();
+    if (m_pendingPosition.isEmpty() || !m_mapView || !m_mapView->isVisible())
+        return;
+    if (m_mapClock.isValid() && m_mapClock.elapsed() < kMapMs) {
+        scheduleScreen();
+        return;
     }
-    view->moveCursor(QTextCursor::End);
+    m_mapClock.start();
+    showPosition();
 }
 
 void GpsTab::notice(const QString &text)
 {
-    appendView(steelBlue(text.toHtmlEscaped()), true);
+    appendView(noticeParts(text));
 }
 
 void GpsTab::on_gps_com_currentIndexChanged(int index)
@@ -459,5 +568,5 @@ void GpsTab::on_gps_com_currentIndexChanged(int index)
 
 void GpsTab::on_gps_cleanButton_clicked()
 {
-    ui->recvEdit_gps->clear();
+    m_view->clear();
 }

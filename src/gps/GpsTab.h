@@ -1,16 +1,20 @@
 #pragma once
 
 #include "GpsParser.h"
+#include "GpsReceiveView.h"
 #include "ReceivedFile.h"
 #include "ToolTab.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QQueue>
 #include <QStringList>
+#include <memory>
 
 class MapPage;
 class QLabel;
 class QTimer;
+class QWebEngineView;
 class SerialPanel;
 class myTcpServer;
 namespace Ui {
@@ -25,6 +29,13 @@ class GpsTab;
 // The steps run in order. A pause (KZPLO) or the wait for the map to draw
 // (KZLOC, at most two seconds) holds back the steps after it on a timer, so
 // the event loop is never entered again from inside a handler.
+//
+// The screen follows the data at its own pace: what the steps show (labels,
+// receive view, the marker for the last fix) is gathered and shown at most
+// every kScreenMs, so a receiver's cost does not grow with its sentences.
+// The board's own requests (map calls, snapshots, files) are carried out at
+// once. The map's web view, and with it the web engine, is made when the tab
+// is first shown or a board asks for the map, not before.
 class GpsTab : public ToolTab {
     Q_OBJECT
 public:
@@ -32,15 +43,23 @@ public:
     static const int kFileSilenceMs = 10000;
     // How long a snapshot waits for the map to draw the moved marker.
     static const int kMapWaitMs = 2000;
+    // ... and for the map page to load first, when it has just been made.
+    static const int kMapStartMs = 20000;
     // The receive view keeps at most this many characters, whole paragraphs.
     static const int kViewCharacters = 30720;
+    // The labels and the receive view are brought up to date at most this
+    // often, the marker on the map at most every kMapMs.
+    static const int kScreenMs = 250;
+    static const int kMapMs = 1000;
 
     explicit GpsTab(QWidget *parent = nullptr);
     ~GpsTab() override;
 
     SerialPanel *panel() const { return m_panel; }
     myTcpServer *server() const { return gps_tcpServer; }
+    // Null until the map is made, and when the web engine cannot start.
     MapPage *mapPage() const { return m_page; }
+    QWebEngineView *mapView() const { return m_mapView; }
     const GpsParser &parser() const { return m_parser; }
     bool mapReady() const { return m_pageReady; }
     // The calls made into the map page, newest last (at most 200).
@@ -69,6 +88,9 @@ public slots:
     void gps_tcp_server_readdata(int clientID, QString IP, int Port);
     void webView_gps_loadFinished(bool ok);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private slots:
     void on_gps_com_currentIndexChanged(int index);
     void on_gps_cleanButton_clicked();
@@ -76,8 +98,12 @@ private slots:
 private:
     enum class Wait { None, Pause, Map };
 
-    void loadMap();
-    void appendView(const QString &html, bool scrollBefore);
+    bool makeMap();
+    void appendView(const GpsReceiveView::Paragraph &paragraph);
+    void scheduleScreen();
+    void showPending();
+    void showPosition();
+    void drawHiddenMap(bool draw);
     void notice(const QString &text);
     void enqueue(const GpsActions &actions);
     void runQueue();
@@ -95,7 +121,18 @@ private:
     QString gps_tcpServer_clientIP;
     int gps_tcpServer_clientPort = 0;
 
-    MapPage *m_page;
+    std::unique_ptr<GpsReceiveView> m_view;
+    QTimer *m_screenTimer;
+    QElapsedTimer m_screenClock; // since the last screen update
+    QElapsedTimer m_mapClock; // since the marker last moved with the fixes
+    QHash<QLabel *, QString> m_pendingLabels;
+    QString m_pendingPosition; // the newest marker move not yet made
+
+    bool m_mapMade = false;
+    QString m_mapBlocker; // why there is no map
+    QWebEngineView *m_mapView = nullptr;
+    QWidget *m_mapHost = nullptr; // holds the map while it is drawn for a board, unseen
+    MapPage *m_page = nullptr;
     bool m_pageReady = false;
     QStringList m_heldScripts; // made before the page had loaded
     QStringList m_scripts;

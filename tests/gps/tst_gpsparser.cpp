@@ -21,6 +21,7 @@ QStringList summary(const GpsActions &actions)
             out << a.name + QLatin1Char('=') + a.text;
             break;
         case GpsAction::RunScript:
+        case GpsAction::ShowPosition:
             out << QStringLiteral("js ") + a.text;
             break;
         case GpsAction::WaitForMap:

@@ -4,29 +4,36 @@
 // files the board sends.
 #include "DialogRecorder.h"
 #include "GpsTab.h"
+#include "Language.h"
 #include "MapPage.h"
 #include "NmeaWriter.h"
 #include "PtyPair.h"
 #include "SerialPanel.h"
+#include "TextFit.h"
 #include "myTcpServer.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyleOptionGroupBox>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTextEdit>
+#include <QTranslator>
+#include <QWebEngineView>
 #include <QtEndian>
 
 #include <QtTest>
 #include <memory>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +43,22 @@ quint16 freeTcpPort()
     probe.listen(QHostAddress::AnyIPv4, 0);
     return probe.serverPort();
 }
+
+// Tests that start with the tab never shown, as in a window where another
+// tab is in front.
+const QList<QByteArray> kUnshown {
+    "unshownTabMakesNoMap", "unshownTabSendsPictures", "webEngineCannotStart"};
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 const char *kRedOverlay = "var d = document.createElement('div');"
                           "d.style.cssText = 'position:fixed;left:0;top:0;right:0;bottom:0;"
@@ -49,6 +72,7 @@ class TestGpsTab : public QObject {
 
     QTemporaryDir m_work;
     PtyPair m_cable;
+    QList<QTranslator *> m_english;
     GpsTab *m_tab = nullptr;
     QSerialPort *m_board = nullptr; // the receiver's end of the cable
     DialogRecorder *m_dialogs = nullptr;
@@ -61,7 +85,7 @@ class TestGpsTab : public QObject {
         return found;
     }
     QString text(const char *label) { return w<QLabel>(label)->text(); }
-    QString view() { return w<QTextEdit>("recvEdit_gps")->toPlainText(); }
+    QString view() { return w<QPlainTextEdit>("recvEdit_gps")->toPlainText(); }
 
     bool openSerial()
     {
@@ -69,7 +93,7 @@ class TestGpsTab : public QObject {
         box->setCurrentIndex(box->findText(m_cable.endA()));
         if (box->currentIndex() < 0)
             return false;
-        QTest::mouseClick(w<QPushButton>("openCloseButton_gps"), Qt::LeftButton);
+        w<QPushButton>("openCloseButton_gps")->click();
         return m_tab->panel()->isOpen();
     }
 
@@ -139,7 +163,7 @@ class TestGpsTab : public QObject {
     QStringList pageCalls() { return js("marluneCalls.join('|')").toString().split('|'); }
 
     // Reads a reply of the given size from the board's end of the cable.
-    QByteArray boardReads(qint64 size)
+    QByteArray boardReads(qint64 size, int timeoutMs = 15000)
     {
         QByteArray got;
         (void)QTest::qWaitFor(
@@ -147,13 +171,13 @@ class TestGpsTab : public QObject {
                 got += m_board->readAll();
                 return got.size() >= size;
             },
-            15000);
+            timeoutMs);
         got += m_board->readAll();
         return got;
     }
 
     // Every label shown: its text's ink inside its box and its containers,
-    // and on no other label or widget.
+    // on no other widget, and a blank's width away from any other label's.
     void labelsReadable()
     {
         // Widgets that paint over a label they do not hold.
@@ -185,9 +209,12 @@ class TestGpsTab : public QObject {
                     up->rect().contains(shown), qPrintable(what + " outside " + up->objectName()));
                 shown.translate(up->pos());
             }
-            for (const auto &other : qAsConst(drawn))
-                QVERIFY2(other.first->isAncestorOf(label) || !other.second.intersects(shown),
+            for (const auto &other : qAsConst(drawn)) {
+                const int gap = qobject_cast<QLabel *>(other.first) ? 6 : 0;
+                QVERIFY2(other.first->isAncestorOf(label)
+                        || !other.second.intersects(shown.adjusted(-gap, 0, gap, 0)),
                     qPrintable(what + " on " + other.first->objectName()));
+            }
             drawn.append({label, shown});
         }
     }
@@ -204,10 +231,15 @@ private slots:
     void init()
     {
         m_dialogs = new DialogRecorder;
+        // Rows tagged "English" see the tab in English.
+        if (QByteArray(QTest::currentDataTag()).startsWith("English"))
+            QVERIFY(Language::install(qApp, "en", &m_english));
         m_tab = new GpsTab;
         m_tab->resize(834, 590);
-        m_tab->show();
-        QTRY_VERIFY_WITH_TIMEOUT(m_tab->mapReady(), 30000);
+        if (!kUnshown.contains(QTest::currentTestFunction())) {
+            m_tab->show();
+            QTRY_VERIFY_WITH_TIMEOUT(m_tab->mapReady(), 30000);
+        }
         m_board = new QSerialPort(m_cable.endB());
         QVERIFY(m_board->open(QIODevice::ReadWrite));
     }
@@ -215,9 +247,14 @@ private slots:
     void cleanup()
     {
         if (m_tab->panel()->isOpen())
-            QTest::mouseClick(w<QPushButton>("openCloseButton_gps"), Qt::LeftButton);
+            w<QPushButton>("openCloseButton_gps")->click();
         delete m_board;
         delete m_tab;
+        for (QTranslator *t : qAsConst(m_english)) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+        m_english.clear();
         QVERIFY2(m_dialogs->requests().isEmpty(), qPrintable(m_dialogs->texts().join('|')));
         delete m_dialogs;
     }
@@ -251,10 +288,22 @@ private slots:
             QCOMPARE(text(name), QString::fromUtf8("未知"));
         QCOMPARE(w<QLabel>("label_longitude")->toolTip(), QString::fromUtf8("单位为度"));
         QCOMPARE(w<QLabel>("label_48")->text(), QString::fromUtf8("北京时间:(UTC+8)"));
-        QCOMPARE(w<QWidget>("webView_gps")->geometry(), QRect(150, 280, 671, 301));
+        // The left group's title is off the window's edge, as on the other tabs.
+        auto *group = w<QGroupBox>("groupBox_13");
+        QStyleOptionGroupBox opt;
+        opt.initFrom(group);
+        opt.text = group->title();
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect title
+            = group->style()
+                  ->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group)
+                  .translated(group->mapTo(m_tab, QPoint()));
+        QVERIFY2(title.left() >= 6, qPrintable(QStringLiteral("title at x %1").arg(title.left())));
+        // The map fills its area.
+        QCOMPARE(w<QWidget>("gps_map_area")->geometry(), QRect(150, 280, 671, 301));
+        QCOMPARE(w<QWidget>("webView_gps")->geometry(), QRect(0, 0, 671, 301));
         QCOMPARE(w<QWidget>("groupBox_14")->geometry(), QRect(150, 10, 671, 251));
-        QCOMPARE(w<QWidget>("label_gps_seed_2")->geometry(), QRect(0, 405, 131, 16));
-        QVERIFY(!w<QTextEdit>("recvEdit_gps")->isReadOnly() == false);
+        QVERIFY(w<QPlainTextEdit>("recvEdit_gps")->isReadOnly());
     }
 
     // A log over the cable: labels, the calls the page got, and where the
@@ -295,9 +344,10 @@ private slots:
 
         const double lat = start.section(',', 0, 0).toDouble();
         const double lon = start.section(',', 1, 1).toDouble();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_tab->scriptsRun().isEmpty(), 10000);
         const QString call = m_tab->scriptsRun().last();
         QVERIFY2(call.startsWith("fixed_position("), qPrintable(call));
-        QTRY_VERIFY_WITH_TIMEOUT(pageCalls().size() >= 5, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageCalls().last().startsWith("fixed_position("), 10000);
         const QStringList numbers
             = pageCalls().last().section('(', 1).section(')', 0, 0).split(',');
         QCOMPARE(numbers.size(), 2);
@@ -308,17 +358,25 @@ private slots:
         QVERIFY(qAbs(marker().y() - lat) < 1e-5);
     }
 
-    // Long values at the window's 9 pt: every label's text is drawn whole,
-    // inside what its parent shows, and on no other label's text.
+    // Long values at the window's 9 pt, in both languages: every label's text
+    // is drawn whole, inside what its parent shows, apart from the others,
+    // and the values end at one right edge.
     void valuesReadable_data()
     {
         QTest::addColumn<double>("lat");
         QTest::addColumn<double>("lon");
         QTest::addColumn<double>("speed");
         QTest::addColumn<double>("altitude");
-        QTest::newRow("Beijing") << 39.9777233 << 116.3977408 << 2.5 << 50.0;
-        QTest::newRow("Seattle, west, fast, high") << 47.6062095 << -122.3320708 << 99.9 << 4321.5;
-        QTest::newRow("Hobart, south, below sea") << -42.8821377 << 147.3271949 << 12.0 << -1234.5;
+        for (const char *language : {"Chinese", "English"}) {
+            const auto row = [&](const char *place) {
+                return &QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(language, place)));
+            };
+            *row("Beijing") << 39.9777233 << 116.3977408 << 2.5 << 50.0;
+            *row("Seattle, west, fast, high") << 47.6062095 << -122.3320708 << 99.9 << 4321.5;
+            *row("Hobart, south, below sea") << -42.8821377 << 147.3271949 << 12.0 << -1234.5;
+            *row("airliner at 900 km/h, far below sea")
+                << -33.0472 << -171.6127 << 250.0 << -12345.6;
+        }
     }
     void valuesReadable()
     {
@@ -340,12 +398,201 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             text("label_lgps_high").startsWith(QString::number(altitude)), 10000);
         QVERIFY(!text("label_longitude_2").isEmpty());
+        QVERIFY(text("label_gps_seed").startsWith(QString::number(speed, 'f', 3)));
 
+        const QStringList cut = clippedTexts(m_tab, {"gps_portBox"});
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
         labelsReadable();
         if (QTest::currentTestFailed())
             return;
+
+        // Where each value's text ends.
+        QMap<int, QStringList> ends;
+        for (const char *name : {"label_gps_location", "label_longitude", "label_longitude_2",
+                 "label_latitude", "label_latitude_2", "label_lgps_high", "label_gps_num",
+                 "label_gps_num_view", "label_gps_seed", "label_gps_seed_2", "label_gps_utc_data",
+                 "label_gps_utc_time", "label_gps_utc8_data", "label_gps_utc8_time"}) {
+            QLabel *value = w<QLabel>(name);
+            const QRect box = value->contentsRect();
+            const int advance = QFontMetrics(value->font()).horizontalAdvance(value->text());
+            const int end
+                = value->alignment() & Qt::AlignRight ? box.right() + 1 : box.left() + advance;
+            ends[value->mapTo(m_tab, QPoint(end, 0)).x()] << QString::fromLatin1(name);
+        }
+        QStringList where;
+        for (auto it = ends.cbegin(); it != ends.cend(); ++it)
+            where << QStringLiteral("x %1: %2").arg(it.key()).arg(it.value().join(' '));
+        QVERIFY2(ends.size() == 1, qPrintable("values end apart: " + where.join("; ")));
+
         w<QComboBox>("gps_com")->setCurrentIndex(1); // the TCP page's labels
         labelsReadable();
+    }
+
+    // A port that closes, by its button or by the device going away, takes
+    // the sentence it left unfinished with it: the bytes after the next open
+    // never complete it (they made an altitude of 777.7 out of 77 and 7.7).
+    void closeDropsUnfinishedSentence_data()
+    {
+        QTest::addColumn<bool>("deviceGone");
+        QTest::newRow("button") << false;
+        QTest::newRow("device gone") << true;
+    }
+    void closeDropsUnfinishedSentence()
+    {
+        QFETCH(bool, deviceGone);
+        QVERIFY(openSerial());
+        const QByteArray fields = "GPGGA,080000.00,3958.12340,N,11620.56780,E,1,08,0.9,";
+        boardWrites(NmeaWriter::sentence(fields + "50.0,M,-8.0,M,,") + "$" + fields + "77");
+        QTRY_COMPARE(text("label_lgps_high"), QString::fromUtf8("50.0米"));
+        QTRY_VERIFY(m_tab->parser().buffered() > 0);
+        if (deviceGone) {
+            delete m_board;
+            m_board = nullptr;
+            m_cable.stop();
+            QTRY_VERIFY(!m_tab->panel()->isOpen());
+            QCOMPARE(m_dialogs->texts().size(), 1); // the user is told the device went away
+            m_dialogs->clear();
+            QVERIFY(m_cable.start());
+            m_board = new QSerialPort(m_cable.endB());
+            QVERIFY(m_board->open(QIODevice::ReadWrite));
+        } else {
+            w<QPushButton>("openCloseButton_gps")->click();
+            QVERIFY(!m_tab->panel()->isOpen());
+        }
+        QVERIFY(openSerial());
+        // The receiver goes on in the middle of a sentence.
+        boardWrites("7.7,M,-8.0,M,,*47\r\n" + NmeaWriter::sentence("GPGSV,1,1,05"));
+        QTRY_COMPARE(text("label_gps_num_view"), QString("05"));
+        QCOMPARE(text("label_lgps_high"), QString::fromUtf8("50.0米"));
+    }
+
+    // A receiver sending 100 fixes a second is shown at the screen's pace:
+    // the labels are drawn at most every kScreenMs and the marker moved at
+    // most every kMapMs, and both end at the last fix; a board's request in
+    // the middle of it is answered.
+    void screenPace()
+    {
+        QVERIFY(openSerial());
+        PaintCounter painted;
+        w<QLabel>("label_gps_utc_time")->installEventFilter(&painted);
+        NmeaWriter::Fix fix;
+        fix.speed = 300;
+        fix.course = 90;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer receiver;
+        int sent = 0;
+        connect(&receiver, &QTimer::timeout, [&] {
+            QByteArray bytes = NmeaWriter::epoch(fix);
+            if (++sent == 100)
+                bytes += NmeaWriter::sentence("KZSET,,,RGB565,16,8")
+                    + NmeaWriter::sentence("KZLOC,3958.1234,N,11620.5678,E");
+            boardWrites(bytes);
+            if (sent == 200)
+                receiver.stop();
+            else
+                fix = NmeaWriter::moved(fix, 0.01);
+        });
+        receiver.start(10);
+        QTRY_VERIFY_WITH_TIMEOUT(!receiver.isActive(), 30000);
+        const qint64 elapsed = clock.elapsed();
+        QCOMPARE(boardReads(7 + 16 * 8 * 2 + 2).size(), 7 + 16 * 8 * 2 + 2);
+
+        const QString last = fix.utc.time().toString(QStringLiteral("hh时mm分ss.zzz秒"));
+        QTRY_COMPARE(text("label_gps_utc_time"), last);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_tab->scriptsRun().last(), m_tab->parser().locationScript(), 3000);
+        const int moves = m_tab->scriptsRun().filter("fixed_position(").size() - 1; // KZLOC's
+        QVERIFY2(painted.paints <= elapsed / GpsTab::kScreenMs + 3,
+            qPrintable(QStringLiteral("%1 paints in %2 ms").arg(painted.paints).arg(elapsed)));
+        QVERIFY2(moves <= elapsed / GpsTab::kMapMs + 3,
+            qPrintable(QStringLiteral("%1 moves in %2 ms").arg(moves).arg(elapsed)));
+    }
+
+    // A tab that has never been shown has no map and no web engine, but its
+    // labels follow the sentences; shown, the map appears at the last fix.
+    void unshownTabMakesNoMap()
+    {
+        QVERIFY(openSerial());
+        NmeaWriter::Fix fix;
+        fix.lat = 52.0141900;
+        fix.lon = 4.3630850;
+        boardWrites(NmeaWriter::epoch(fix));
+        QTRY_VERIFY(text("label_latitude").startsWith("52.01"));
+        QVERIFY(!m_tab->findChild<QWebEngineView *>());
+        QVERIFY(!m_tab->mapPage());
+
+        m_tab->show();
+        QTRY_VERIFY_WITH_TIMEOUT(m_tab->mapReady(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(marker().x() - fix.lon) < 1e-5, 10000);
+        QVERIFY(qAbs(marker().y() - fix.lat) < 1e-5);
+    }
+
+    // A board asks for pictures while the tab has never been shown: the map
+    // is made for it and drawn unseen, and the board gets its pictures with
+    // the marker on them.
+    void unshownTabSendsPictures()
+    {
+        QVERIFY(openSerial());
+        boardWrites(NmeaWriter::sentence("KZSET,15,N,RGB565,64,48")
+            + NmeaWriter::sentence("KZLOC,5200.8514,N,00421.7851,E"));
+        const QByteArray reply = boardReads(7 + 64 * 48 * 2 + 2, 45000);
+        QCOMPARE(reply.size(), 7 + 64 * 48 * 2 + 2);
+        QCOMPARE(reply.left(7).toHex(' '), QByteArray("24 02 fd 00 18 00 00"));
+        QCOMPARE(reply.right(2).toHex(' '), QByteArray("fd 02"));
+        // The marker (blue) stands on the centre, in the upper half.
+        int blue = 0;
+        for (int i = 0; i < 64 * 24; ++i) {
+            const quint16 p = qFromLittleEndian<quint16>(reply.constData() + 7 + 2 * i);
+            if ((p & 0x1F) * 8 > (p >> 11) * 8 + 60)
+                ++blue;
+        }
+        QVERIFY2(blue > 50, qPrintable(QStringLiteral("%1 blue pixels").arg(blue)));
+        QVERIFY(!m_tab->isVisible());
+        QTRY_VERIFY(qAbs(marker().x() - 4.3630850) < 1e-7);
+
+        boardWrites(NmeaWriter::sentence("KZSET,,,JPG,,")
+            + NmeaWriter::sentence("KZLOC,5200.8514,N,00421.7851,E"));
+        const QByteArray jpg = boardReads(9, 15000);
+        QVERIFY(jpg.startsWith(QByteArray("\x24\x02\xfd\x00\x00\x00\x00\xff\xd8", 9)));
+
+        // Shown later, the map is in its place.
+        m_tab->show();
+        QTRY_COMPARE(w<QWidget>("webView_gps")->geometry(), QRect(0, 0, 671, 301));
+        QVERIFY(w<QWidget>("webView_gps")->isVisible());
+    }
+
+    // Chromium ends the whole process when it starts as root with its sandbox
+    // on. Then the map area says what to set, the labels still follow, and a
+    // board's request for a picture is left unanswered, not fatal.
+    void webEngineCannotStart()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Chromium refuses to start only when run as root");
+        const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        m_tab->show();
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
+        if (!flags.isEmpty())
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+        auto *notice = m_tab->findChild<QLabel *>("web_engine_notice");
+        QVERIFY(notice);
+        QTRY_VERIFY(notice->isVisible());
+        QVERIFY2(
+            notice->text().contains("QTWEBENGINE_DISABLE_SANDBOX=1"), qPrintable(notice->text()));
+        QCOMPARE(notice->parentWidget(), w<QWidget>("gps_map_area"));
+        QVERIFY(!m_tab->findChild<QWebEngineView *>());
+
+        QVERIFY(openSerial());
+        boardWrites(NmeaWriter::sentence("KZSET,15,N,RGB565,16,8")
+            + NmeaWriter::sentence("KZLOC,5200.8514,N,00421.7851,E")
+            + NmeaWriter::sentence("GPGSV,1,1,06"));
+        QTRY_COMPARE(text("label_gps_num_view"), QString("06"));
+        QTest::qWait(500);
+        QCOMPARE(m_board->readAll(), QByteArray());
+        QVERIFY(!m_tab->findChild<QWebEngineView *>());
     }
 
     void hexDisplay()
@@ -362,7 +609,7 @@ private slots:
         QVERIFY(port);
         QCOMPARE(w<QPushButton>("gps_tcp_server_link")->text(), QString::fromUtf8("停止"));
         QVERIFY(!w<QComboBox>("gps_com")->isEnabled());
-        QVERIFY(view().contains(QString::fromUtf8("监听成功")));
+        QTRY_VERIFY(view().contains(QString::fromUtf8("监听成功")));
 
         QTcpSocket first;
         first.connectToHost(QHostAddress::LocalHost, port);
@@ -376,6 +623,7 @@ private slots:
         QVERIFY(second.waitForConnected(3000));
         const QString secondPort = QString::number(second.localPort());
         QTRY_VERIFY_WITH_TIMEOUT(second.state() == QAbstractSocket::UnconnectedState, 5000);
+        QTest::qWait(2 * GpsTab::kScreenMs); // what there is to show has been shown
         QVERIFY(!view().contains(secondPort));
 
         // A peer's text is text, never markup; checked labels stay plain.
@@ -401,7 +649,7 @@ private slots:
 
         QTest::mouseClick(w<QPushButton>("gps_tcp_server_link"), Qt::LeftButton);
         QVERIFY(!m_tab->server()->isListening());
-        QVERIFY(view().contains(QString::fromUtf8("停止监听成功")));
+        QTRY_VERIFY(view().contains(QString::fromUtf8("停止监听成功")));
         QVERIFY(w<QComboBox>("gps_com")->isEnabled());
     }
 
@@ -448,7 +696,7 @@ private slots:
         w<QSpinBox>("gps_tcp_port_s")->setValue(other.serverPort());
         QTest::mouseClick(w<QPushButton>("gps_tcp_server_link"), Qt::LeftButton);
         QCOMPARE(w<QPushButton>("gps_tcp_server_link")->text(), QString::fromUtf8("监听"));
-        QVERIFY(view().contains(QString::fromUtf8("监听失败")));
+        QTRY_VERIFY(view().contains(QString::fromUtf8("监听失败")));
         QVERIFY(w<QComboBox>("gps_com")->isEnabled());
     }
 

@@ -10,8 +10,15 @@ var gpsPoint = L.latLng(39.915, 116.4035);
 var mapPoint = gpsPoint;
 var gpszoom = 10;
 var drawnCount = 0;
-// Every call the program made, for whoever wants to check them.
+// The calls the program made, newest last, for whoever wants to check them
+// (the last 1000: a receiver makes one every fix, for hours).
 var marluneCalls = [];
+
+function recordCall(call) {
+  marluneCalls.push(call);
+  if (marluneCalls.length > 1000)
+    marluneCalls.shift();
+}
 
 function tileLayers(type) {
   var options = { maxZoom: 19, attribution: MARLUNE_MAP.attribution };
@@ -87,35 +94,59 @@ function translatePoint(point, callback) {
   setTimeout(function () { callback(converted); }, 0);
 }
 
+// Whether the map centred on point at zoom would look as it does: a
+// receiver mostly moves less than a pixel from one fix to the next, and a
+// map redrawn for nothing costs as much as a real move.
+function looksTheSame(point, zoom) {
+  if (!marker || zoom !== map.getZoom())
+    return false;
+  var p = map.project(point, zoom).round();
+  return p.equals(map.project(map.getCenter(), zoom).round())
+      && p.equals(map.project(marker.getLatLng(), zoom).round());
+}
+
 function translateCallback(point) {
   mapPoint = point;
-  if (marker)
-    map.removeLayer(marker);
-  marker = L.marker(point).addTo(map);
-  map.setView(point, gpszoom, { animate: false });
   var n = ++drawnCount;
-  // Two frames later the moved marker is on screen; the program waits for
-  // this line before it takes a snapshot.
-  requestAnimationFrame(function () {
-    requestAnimationFrame(function () { console.log("marlune-map-drawn " + n); });
-  });
+  if (looksTheSame(point, gpszoom)) {
+    marker.setLatLng(point);
+    console.log("marlune-map-drawn " + n);
+    return;
+  }
+  if (marker)
+    marker.setLatLng(point);
+  else
+    marker = L.marker(point).addTo(map);
+  map.setView(point, gpszoom, { animate: false });
+  // Two frames after its picture has loaded the moved marker is on screen;
+  // the program waits for this line before it takes a snapshot.
+  var drawn = function () {
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () { console.log("marlune-map-drawn " + n); });
+    });
+  };
+  var icon = marker.getElement();
+  if (icon && !icon.complete)
+    icon.addEventListener("load", drawn, { once: true });
+  else
+    drawn();
 }
 
 function fixed_position(x, y) {
-  marluneCalls.push("fixed_position(" + x + "," + y + ")");
+  recordCall("fixed_position(" + x + "," + y + ")");
   gpsPoint = L.latLng(y, x);
   gpszoom = map.getZoom();
   translatePoint(gpsPoint, translateCallback);
 }
 
 function my_setzoom(z) {
-  marluneCalls.push("my_setzoom(" + z + ")");
+  recordCall("my_setzoom(" + z + ")");
   gpszoom = z;
   translatePoint(gpsPoint, translateCallback);
 }
 
 function my_setMapType(type) {
-  marluneCalls.push("my_setMapType(" + type + ")");
+  recordCall("my_setMapType(" + type + ")");
   marker = null;
   createMap(type, mapPoint, gpszoom);
 }
