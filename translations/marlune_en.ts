@@ -1384,7 +1384,7 @@
     </message>
     <message>
         <source>打开后开始录制</source>
-        <translation>Records from the next open</translation>
+        <translation>Starts on open</translation>
     </message>
     <message>
         <source>已录制 %1</source>
@@ -1416,11 +1416,11 @@
     </message>
     <message>
         <source>等开发板连接</source>
-        <translation>Waiting for a board</translation>
+        <translation>Listening</translation>
     </message>
     <message>
         <source>等数据报</source>
-        <translation>Waiting for datagrams</translation>
+        <translation>Listening</translation>
     </message>
     <message>
         <source>收到数据报</source>

@@ -415,8 +415,9 @@ bool LinkPanel::startReplay(const QString &path)
     connect(r, &ReplayLink::ended, this, &LinkPanel::replayEnded);
     connect(r, &ReplayLink::discontinuity, this, &LinkPanel::discontinuity);
     r->open();
-    if (r->state() != Link::State::Open) {
-        const QString why = r->lastError();
+    // Damage before the first record leaves nothing to play.
+    if (r->state() != Link::State::Open || (r->recordCount() == 0 && !r->problemText().isEmpty())) {
+        const QString why = r->state() == Link::State::Open ? r->problemText() : r->lastError();
         delete r;
         Dialogs::critical(window(), tr("错误"), why);
         refresh();

@@ -50,9 +50,10 @@ TerminalTab::TerminalTab(QWidget *parent)
     m_linkDialog->setWindowTitle(tr("数据来源"));
     m_links = new LinkPanel(m_panel, ui->groupBox, QStringLiteral("uart_"), m_linkDialog);
     m_links->setRecordingStem(QStringLiteral("terminal"));
+    m_links->setMinimumWidth(LinkDialogWidth);
     auto *dialogLayout = new QVBoxLayout(m_linkDialog);
+    dialogLayout->setSizeConstraint(QLayout::SetFixedSize);
     dialogLayout->addWidget(m_links);
-    m_linkDialog->setFixedSize(LinkDialogWidth, m_linkDialog->sizeHint().height());
     connect(ui->uart_link_button, &QPushButton::clicked, this, [this] {
         m_linkDialog->show();
         m_linkDialog->raise();

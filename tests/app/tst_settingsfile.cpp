@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSerialPort>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -213,6 +214,42 @@ private slots:
         auto *panel = w<QWidget>("gsm_tab")->findChild<SerialPanel *>();
         QVERIFY(panel);
         QCOMPARE(panel->port()->baudRate(), w<QComboBox>("gsm_baudRateBox")->currentData().toInt());
+    }
+
+    // The tabs' sources are kept beside the settings file, which keeps its
+    // size; a damaged value there gives its default.
+    void linkChoicesSurviveARestart()
+    {
+        start();
+        auto *carKind = w<QComboBox>("car_link_kind");
+        carKind->setCurrentIndex(carKind->findText(QString::fromUtf8("TCP客户端")));
+        w<QLineEdit>("car_link_host")->setText("10.0.0.7");
+        emit w<QLineEdit>("car_link_host")->editingFinished();
+        w<QSpinBox>("car_link_client_port")->setValue(2000);
+        auto *terminalKind = w<QComboBox>("uart_link_kind");
+        terminalKind->setCurrentIndex(terminalKind->findText("UDP"));
+        w<QSpinBox>("uart_link_udp_port")->setValue(7001);
+        stop();
+        QCOMPARE(readFile(file()).size(), 332);
+        QSettings ini(m_dir->filePath("soft_cfg.links.ini"), QSettings::IniFormat);
+        QCOMPARE(ini.value("car/kind").toString(), QString("tcp-client"));
+        QCOMPARE(ini.value("terminal/udp_port").toInt(), 7001);
+
+        start();
+        QCOMPARE(w<QComboBox>("car_link_kind")->currentText(), QString::fromUtf8("TCP客户端"));
+        QCOMPARE(w<QLineEdit>("car_link_host")->text(), QString("10.0.0.7"));
+        QCOMPARE(w<QSpinBox>("car_link_client_port")->value(), 2000);
+        QCOMPARE(w<QComboBox>("uart_link_kind")->currentText(), QString("UDP"));
+        QCOMPARE(w<QSpinBox>("uart_link_udp_port")->value(), 7001);
+        // Another source than the port: the port panel is not in use.
+        QVERIFY(!w<QWidget>("groupBox_12")->isEnabled());
+        stop();
+
+        writeFile(m_dir->filePath("soft_cfg.links.ini"), "[car]\nkind=replay\ntcp_client_port=x\n");
+        start();
+        QCOMPARE(w<QComboBox>("car_link_kind")->currentText(), QString::fromUtf8("串口"));
+        QCOMPARE(w<QSpinBox>("car_link_client_port")->value(), 8080);
+        QVERIFY(w<QWidget>("groupBox_12")->isEnabled());
     }
 
     // A field whose widget this build does not have is written back as it
