@@ -19,7 +19,9 @@ if [ -n "${DISPLAY:-}" ]; then export QT_QPA_PLATFORM=xcb; else export QT_QPA_PL
 # Ports of our own, so that parallel tests and other demos are not in the way.
 tcp=$((20000 + $$ % 20000))
 udp=$((tcp + 1))
-MARLUNE_DEMO_TCP_PORT=$tcp MARLUNE_DEMO_UDP_PORT=$udp MARLUNE_DEMO_PIDFILE="$work/pids" \
+car=$((tcp + 2))
+MARLUNE_DEMO_TCP_PORT=$tcp MARLUNE_DEMO_UDP_PORT=$udp MARLUNE_DEMO_CAR_TCP_PORT=$car \
+  MARLUNE_DEMO_PIDFILE="$work/pids" \
   BUILD_DIR="$build" "$src/scripts/demo" >"$work/out" 2>&1 &
 demo=$!
 for _ in $(seq 300); do
@@ -68,6 +70,28 @@ while IFS= read -r -t 20 -u 3 line; do
 done
 exec 3>&-
 case "$answer" in *+CSQ:*OK*) ;; *) fail "the modem did not answer AT+CSQ: $answer" ;; esac
+# The car board on TCP serves camera frames: 01 FE, 600 bytes, FE 01.
+python3 -c 'import socket, sys, time
+deadline = time.time() + 20
+while True:
+    try:
+        s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=5)
+        break
+    except OSError:
+        if time.time() > deadline:
+            sys.exit("no car board on TCP")
+        time.sleep(0.2)
+s.settimeout(20)
+got = b""
+while len(got) < 2000:
+    chunk = s.recv(4096)
+    if not chunk:
+        break
+    got += chunk
+i = got.find(b"\x01\xfe")
+ok = i >= 0 and got[i + 602:i + 604] == b"\xfe\x01"
+sys.exit(0 if ok else "no camera frame from the car board on TCP")' "$car" ||
+  fail "the car board on TCP 127.0.0.1:$car sends no camera frames"
 # The network peers echo.
 [ "$(printf 'ping\n' | timeout 20 socat -t 2 - "TCP:127.0.0.1:$tcp")" = ping ] ||
   fail "no TCP echo on $tcp"
@@ -95,7 +119,7 @@ done
 kill -0 "$demo" 2>/dev/null && fail "the demo still runs after the program ended"
 wait "$demo"
 demo=
-left=$(pgrep -af -- "$links|:$tcp|:$udp")
+left=$(pgrep -af -- "$links|:$tcp|:$udp|--tcp-server $car")
 [ -z "$left" ] || fail "still running: $left"
 kill "$client" 2>/dev/null
 [ ! -e "$links" ] || fail "links left in $links: $(ls "$links")"
