@@ -292,6 +292,13 @@ private slots:
             QVERIFY2(runSimulator(args), qPrintable(name));
             QTRY_COMPARE_WITH_TIMEOUT(tab->counters().imageFrames, quint64(frames), 5000);
             QCOMPARE(tab->frames().skippedBytes(), quint64(0));
+            // MARLUNE_FORM_SHOTS=DIR keeps a picture of the tab to look at.
+            if (qEnvironmentVariableIsSet("MARLUNE_FORM_SHOTS")) {
+                tab->car_read();
+                QTest::qWait(CarScope::MinReplotIntervalMs * 2);
+                tab->grab().save(QStringLiteral("%1/car-%2.png")
+                                     .arg(qEnvironmentVariable("MARLUNE_FORM_SHOTS"), name));
+            }
             if (kind == Link::Kind::Serial)
                 closeSerial(tab.get(), "car_");
             else
