@@ -128,12 +128,12 @@ GsmTab::GsmTab(QWidget *parent) : ToolTab(parent), ui(new Ui::GsmTab)
     ui->gsm_recvEdit->setPalette(palette);
     ui->gsm_txEdit->setPalette(palette);
     m_recvView = new ReceiveView(ui->gsm_recvEdit);
+    m_txLog = new ReceiveView(ui->gsm_txEdit);
     // A notice stands out in light yellow.
     QPalette notice = ui->gsm_noticeBar->palette();
     notice.setColor(QPalette::Window, QColor(0xff, 0xf1, 0xa8));
     notice.setColor(QPalette::WindowText, QColor(0x6b, 0x50, 0x00));
     ui->gsm_noticeBar->setPalette(notice);
-    m_txLog = new ReceiveView(ui->gsm_txEdit);
 }
 
 GsmTab::~GsmTab()

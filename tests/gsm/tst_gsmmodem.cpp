@@ -80,10 +80,14 @@ class TestGsmModem : public QObject {
         }
         return m_simOut.contains(text);
     }
+    // Waits for this line's own "ok", not for one an earlier line of the same
+    // kind left.
     void control(const QByteArray &line)
     {
+        const QString ok = "ok " + QString::fromUtf8(line.split(' ').first()) + '\n';
+        const int before = simText().count(ok);
         m_sim->write(line + '\n');
-        QVERIFY(simSaid("ok " + line.split(' ').first()));
+        QTRY_VERIFY(simText().count(ok) > before);
     }
     bool openTab()
     {
