@@ -1,6 +1,10 @@
 // Renders the main window on the GPS page with a TCP client streaming a
-// moving fix into docs/gps.png. Argument: the output file.
+// moving fix into docs/gps.png.
+//   gps_screenshot FILE [--lang zh|en] [--long-values]
+// --long-values: a fast plane below sea level in the south-west, for the
+// longest values the labels must show.
 #include "GpsTab.h"
+#include "Language.h"
 #include "MainWindow.h"
 #include "NmeaWriter.h"
 #include "myTcpServer.h"
@@ -29,7 +33,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gps.png");
+    const QStringList args = app.arguments();
+    const QString path = args.size() > 1 ? args.at(1) : QStringLiteral("gps.png");
+    const int lang = args.indexOf(QStringLiteral("--lang"));
+    if (lang > 0 && lang + 1 < args.size())
+        Language::install(&app, args.at(lang + 1));
+    const bool longValues = args.contains(QStringLiteral("--long-values"));
 
     MainWindow window;
     window.setWindowTitle(MainWindow::appTitle());
@@ -59,6 +68,12 @@ int main(int argc, char **argv)
     fix.lon = 116.3975;
     fix.speed = 12.5;
     fix.course = 60;
+    if (longValues) {
+        fix.lat = -33.0472;
+        fix.lon = -171.6127;
+        fix.speed = 250;
+        fix.altitude = -12345.6;
+    }
     fix.utc = QDateTime(QDate(2024, 5, 1), QTime(4, 30, 12), Qt::UTC);
     for (int i = 0; i < 20; ++i) {
         board.write(NmeaWriter::epoch(fix, "GN"));

@@ -63,6 +63,57 @@ QByteArray epoch(const Fix &f, const QByteArray &talker)
     return out;
 }
 
+QByteArray multiEpoch(const Fix &f, bool satellites)
+{
+    const QByteArray time = f.utc.time().toString(QStringLiteral("hhmmss.zzz")).left(9).toLatin1();
+    const QByteArray date = f.utc.date().toString(QStringLiteral("ddMMyy")).toLatin1();
+    const QByteArray pos = latitude(f.lat) + ',' + longitude(f.lon);
+    const QByteArray knots = QByteArray::number(f.speed * 3600 / 1852, 'f', 3);
+    const QByteArray kmh = QByteArray::number(f.speed * 3.6, 'f', 3);
+    const QByteArray course = QByteArray::number(f.course, 'f', 2);
+    QByteArray out;
+    out += sentence(
+        "GNRMC," + time + ",A," + pos + ',' + knots + ',' + course + ',' + date + ",,,A,V");
+    out += sentence("GNVTG," + course + ",T,,M," + knots + ",N," + kmh + ",K,A");
+    out += sentence("GNGGA," + time + ',' + pos + ",1,"
+        + QByteArray::number(f.used).rightJustified(2, '0') + ",0.68,"
+        + QByteArray::number(f.altitude, 'f', 1) + ",M,-8.0,M,,");
+    // System id (NMEA 4.10), talker of its GSV, satellite numbers.
+    struct System {
+        const char *id;
+        const char *talker;
+        int first;
+        int count;
+    };
+    static const System systems[]
+        = {{"1", "GP", 2, 12}, {"2", "GL", 65, 8}, {"3", "GA", 1, 7}, {"4", "GB", 6, 6}};
+    for (const System &s : systems) {
+        QByteArray used;
+        for (int i = 0; i < 12; ++i)
+            used += ','
+                + (i < s.count / 2 ? QByteArray::number(s.first + 2 * i).rightJustified(2, '0')
+                                   : QByteArray());
+        out += sentence(QByteArray("GNGSA,A,3") + used + ",1.21,0.68,1.00," + s.id);
+    }
+    if (!satellites)
+        return out;
+    for (const System &s : systems) {
+        const int messages = (s.count + 3) / 4;
+        for (int m = 0; m < messages; ++m) {
+            QByteArray body = QByteArray(s.talker) + "GSV," + QByteArray::number(messages) + ','
+                + QByteArray::number(m + 1) + ','
+                + QByteArray::number(s.count).rightJustified(2, '0');
+            for (int i = 4 * m; i < qMin(s.count, 4 * m + 4); ++i)
+                body += ',' + QByteArray::number(s.first + 2 * i).rightJustified(2, '0') + ','
+                    + QByteArray::number(10 + 7 * i % 80) + ','
+                    + QByteArray::number(37 * i % 360).rightJustified(3, '0') + ','
+                    + QByteArray::number(20 + 3 * i % 30);
+            out += sentence(body + ',' + s.id);
+        }
+    }
+    return out;
+}
+
 Fix moved(const Fix &f, double dt)
 {
     constexpr double kMetresPerDegree = 111320.0;

@@ -30,6 +30,13 @@ struct Fix {
 // One second's sentences: RMC, VTG, GGA, GSA and GSV, with this talker.
 QByteArray epoch(const Fix &fix, const QByteArray &talker = "GP");
 
+// One epoch of a multi-constellation receiver (NMEA 4.10, talker GN): RMC,
+// VTG, GGA and a GSA for each of GPS, GLONASS, Galileo and BeiDou. With
+// satellites, also each system's GSV report, which receivers send at most
+// once a second: 12 GPS, 8 GLONASS, 7 Galileo and 6 BeiDou satellites, 33
+// in view (fix.inView is not used).
+QByteArray multiEpoch(const Fix &fix, bool satellites);
+
 // The fix after moving for dt seconds at its speed and course.
 Fix moved(const Fix &fix, double dt);
 

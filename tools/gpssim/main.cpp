@@ -31,12 +31,16 @@ Steps run in the order given:
                        against the last KZSET sent (default RGB565 320x240)
   --save-reply PATH    write the last reply's picture (PNG, or the JPEG itself)
   --sleep MS           wait
-  --stream SECONDS     a 10 Hz receiver plus --burst bytes a second of extra
-                       sentences (GPTXT) in 10 bursts a second; prints the
-                       number of sentences sent
+  --stream SECONDS     a receiver sending --hz fixes a second in real time,
+                       each followed by its share of --burst bytes a second
+                       of extra sentences (GPTXT); prints the number of
+                       sentences and bytes sent and the last fix's time
 Settings, for the steps after them:
   --hz N (10)  --count N (10)  --speed M/S (10)  --course DEG (45)
   --burst BYTES/S (102400)
+  --epoch single|multi (single: RMC VTG GGA GSA GSV; multi: a GNSS receiver,
+                       RMC VTG GGA and four GSA every fix, the GSV of four
+                       systems once a second)
   --talker XX (GP)  --as NAME  --timeout MS (10000, for --reply)
 Prints one line per step; exits 1 when a reply is wrong or missing.
 )";
@@ -50,6 +54,7 @@ struct Settings {
     QString as;
     int timeoutMs = 10000;
     int burst = 100 * 1024;
+    bool multi = false;
     // What the board asked for.
     bool jpg = false;
     int w = 320, h = 240;
@@ -226,6 +231,12 @@ int main(int argc, char *argv[])
             s.timeoutMs = value.toInt();
         } else if (opt == QLatin1String("--burst")) {
             s.burst = value.toInt();
+        } else if (opt == QLatin1String("--epoch")) {
+            if (value != QLatin1String("single") && value != QLatin1String("multi")) {
+                fputs(kUsage, stderr);
+                return 2;
+            }
+            s.multi = value == QLatin1String("multi");
         } else if (opt == QLatin1String("--stream")) {
             const QByteArray text = NmeaWriter::sentence(
                 "GPTXT,01,01,02,burst data from a board that sends in bursts, padded to length");
@@ -233,26 +244,36 @@ int main(int argc, char *argv[])
             fix.speed = s.speed;
             fix.course = s.course;
             quint64 sentences = 0, bytes = 0;
+            double burstOwed = 0;
             QElapsedTimer clock;
             clock.start();
-            const qint64 ticks = qint64(value.toDouble() * 10);
+            const qint64 ticks = qint64(value.toDouble() * s.hz);
+            NmeaWriter::Fix last = fix;
             for (qint64 tick = 0; tick < ticks; ++tick) {
-                QByteArray chunk = NmeaWriter::epoch(fix, s.talker);
-                sentences += 5;
-                for (int n = 0; n < s.burst / 10 / text.size(); ++n) {
+                // The GSV reports go with the first fix of each second.
+                const bool satellites = qint64(tick / s.hz) != qint64((tick - 1) / s.hz) || !tick;
+                QByteArray chunk = s.multi ? NmeaWriter::multiEpoch(fix, satellites)
+                                           : NmeaWriter::epoch(fix, s.talker);
+                sentences += chunk.count('$');
+                burstOwed += s.burst / s.hz;
+                for (; burstOwed >= text.size(); burstOwed -= text.size()) {
                     chunk += text;
                     ++sentences;
                 }
                 if (!link.write(chunk))
                     return fail(QStringLiteral("write failed"));
                 bytes += chunk.size();
-                fix = NmeaWriter::moved(fix, 0.1);
-                const qint64 due = (tick + 1) * 100 - clock.elapsed();
+                last = fix;
+                fix = NmeaWriter::moved(fix, 1 / s.hz);
+                const qint64 due = qint64((tick + 1) * 1000 / s.hz) - clock.elapsed();
                 if (due > 0)
                     QThread::msleep(ulong(due));
             }
             out << "streamed " << sentences << " sentences " << bytes << " bytes in "
-                << clock.elapsed() << " ms" << Qt::endl;
+                << clock.elapsed() << " ms, last fix "
+                << last.utc.time().toString(QStringLiteral("hh:mm:ss.zzz")) << ' '
+                << QString::number(last.lat, 'f', 7) << ',' << QString::number(last.lon, 'f', 7)
+                << Qt::endl;
         } else if (opt == QLatin1String("--sleep")) {
             QThread::msleep(value.toULong());
         } else if (opt == QLatin1String("--send")) {
