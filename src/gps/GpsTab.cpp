@@ -75,7 +75,7 @@ GpsTab::GpsTab(QWidget *parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("gps_tab"));
 
-    m_view = std::make_unique<GpsReceiveView>(ui->recvEdit_gps, kViewCharacters);
+    m_view = std::make_unique<GpsReceiveView>(ui->recvEdit_gps, int(kViewCharacters));
     m_screenTimer = new QTimer(this);
     m_screenTimer->setSingleShot(true);
     connect(m_screenTimer, &QTimer::timeout, this, &GpsTab::showPending);
