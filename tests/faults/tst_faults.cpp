@@ -42,6 +42,8 @@
 namespace {
 
 const QString kSettings = Sandbox::work() + QStringLiteral("/soft_cfg.bin");
+// The tabs' source choices, written beside the settings on the way out.
+const QString kLinkSettings = Sandbox::work() + QStringLiteral("/soft_cfg.links.ini");
 
 // The board's end of the cable, written without a notifier: when the cable
 // goes, the test's own writes fail quietly and cost no CPU.
@@ -178,7 +180,8 @@ private slots:
     {
         QVERIFY(m_cable.isRunning() || m_cable.start());
         // The cable's links come and go in a folder of the test's own.
-        m_allowed = QStringList {kSettings, QDir(m_root).relativeFilePath(m_cable.dir()) + '/'};
+        m_allowed = QStringList {
+            kSettings, kLinkSettings, QDir(m_root).relativeFilePath(m_cable.dir()) + '/'};
         m_dialogs = std::make_unique<DialogRecorder>();
         m_before = fileTree(m_root);
     }
