@@ -3,9 +3,9 @@
 #include <QString>
 #include <optional>
 
-// A send sequence's text as the GSM tab edits it: the steps in the editor,
-// the passes in a spin box of their own. These move the file's loop line
-// between the two.
+// A send sequence's text as the GSM and terminal tabs edit it: the steps in
+// the editor, the passes in a spin box of their own. These move the file's
+// loop line between the two.
 namespace SequenceText {
 
 struct Split {
