@@ -94,10 +94,11 @@ void FrameSplitter::feed(const char *data, qsizetype size, qint64 timeMs)
 {
     if (size <= 0)
         return;
-    // Silence before these bytes ends what was held: a frame in IdleGap
-    // mode, an incomplete one otherwise.
-    const int silence = silenceLimit();
-    if (silence > 0 && holding() && timeMs - m_lastTime >= silence)
+    // Silence before these bytes ends the frame held in IdleGap mode. An
+    // incomplete frame of the other modes is only given up by idle(): bytes
+    // that complete it complete it, however late their read, since a late
+    // read is more often the reader's delay than the line's.
+    if (m_s.mode == Mode::IdleGap && holding() && timeMs - m_lastTime >= m_s.idleGapMs)
         process(true, m_lastTime);
     // A big read goes in slices, so the buffer stays within a frame or so.
     const qsizetype slice = std::max<qsizetype>(m_s.maxFrame, 64 * 1024);

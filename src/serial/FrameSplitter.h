@@ -34,8 +34,10 @@
 // In the Delimiters and LengthField modes the pieces do not depend on how
 // the stream was cut into reads (only their times do), unless holdLimitMs
 // is set: held bytes that wait that long for the rest of their frame are
-// then reported as they stand (garbage, or a frame that a header alone
-// ends), so that a line that falls silent shows everything it sent.
+// then reported by idle() as they stand (garbage, or a frame that a header
+// alone ends), so that a line that falls silent shows everything it sent.
+// A read that comes later still completes its frame when idle() was not
+// called in between.
 //
 // Every byte fed ends up in exactly one piece, or is still held.
 class FrameSplitter {

@@ -284,6 +284,9 @@ private slots:
         QTest::newRow("delimiters: held bytes reported after the hold limit")
             << held << QStringList {"x<a@0", "b@10", "idle@29", "idle@30", "<c>@40"}
             << QStringList {"x<ab@10", "<c>@40"};
+        QTest::newRow("delimiters: a late read still completes its frame")
+            << held << QStringList {"x<a@0", "b>@50", "idle@100"}
+            << QStringList {"x@50", "<ab>@50"};
         held.holdLimitMs = 0;
         QTest::newRow("delimiters without a hold limit wait")
             << held << QStringList {"x<a@0", "idle@1000", "b>@2000"}
