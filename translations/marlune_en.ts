@@ -378,6 +378,231 @@
     </message>
 </context>
 <context>
+    <name>ChecksumBoxes</name>
+    <message>
+        <source>小端</source>
+        <translation>LE</translation>
+    </message>
+    <message>
+        <source>大端</source>
+        <translation>BE</translation>
+    </message>
+</context>
+<context>
+    <name>FrameLog</name>
+    <message>
+        <source> …（共%1字节）</source>
+        <translation> … (%1 bytes)</translation>
+    </message>
+</context>
+<context>
+    <name>FrameSettingsDialog</name>
+    <message>
+        <source>分帧设置</source>
+        <translation>Framing</translation>
+    </message>
+    <message>
+        <source>按空闲时间</source>
+        <translation>By idle gap</translation>
+    </message>
+    <message>
+        <source>按帧头帧尾</source>
+        <translation>By header/footer</translation>
+    </message>
+    <message>
+        <source>按长度字段</source>
+        <translation>By length field</translation>
+    </message>
+    <message>
+        <source>分帧方式：</source>
+        <translation>Frames by:</translation>
+    </message>
+    <message>
+        <source> 毫秒</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>线路安静这么久，就算一帧结束</source>
+        <translation>A frame ends when the line is quiet this long</translation>
+    </message>
+    <message>
+        <source>空闲时间：</source>
+        <translation>Idle gap:</translation>
+    </message>
+    <message>
+        <source>如 AA 55，可不填</source>
+        <translation>e.g. AA 55, optional</translation>
+    </message>
+    <message>
+        <source>帧头：</source>
+        <translation>Header:</translation>
+    </message>
+    <message>
+        <source>如 0D 0A，可不填</source>
+        <translation>e.g. 0D 0A, optional</translation>
+    </message>
+    <message>
+        <source>帧尾：</source>
+        <translation>Footer:</translation>
+    </message>
+    <message>
+        <source>长度字段在帧里的位置，帧的第一个字节为0</source>
+        <translation>Where the length field starts in the frame; the first byte is 0</translation>
+    </message>
+    <message>
+        <source>长度位置：</source>
+        <translation>Length at:</translation>
+    </message>
+    <message>
+        <source>1字节</source>
+        <translation>1 byte</translation>
+    </message>
+    <message>
+        <source>2字节</source>
+        <translation>2 bytes</translation>
+    </message>
+    <message>
+        <source>4字节</source>
+        <translation>4 bytes</translation>
+    </message>
+    <message>
+        <source>长度大小：</source>
+        <translation>Length size:</translation>
+    </message>
+    <message>
+        <source>低字节在前</source>
+        <translation>Low byte first</translation>
+    </message>
+    <message>
+        <source>高字节在前</source>
+        <translation>High byte first</translation>
+    </message>
+    <message>
+        <source>字节顺序：</source>
+        <translation>Byte order:</translation>
+    </message>
+    <message>
+        <source>数据部分</source>
+        <translation>Payload</translation>
+    </message>
+    <message>
+        <source>整帧</source>
+        <translation>Whole frame</translation>
+    </message>
+    <message>
+        <source>长度之后全部</source>
+        <translation>All after it</translation>
+    </message>
+    <message>
+        <source>数据部分：长度字段之后、帧尾之前的字节；长度之后全部：含帧尾</source>
+        <translation>Payload: the bytes after the length field and before the footer; All after it: the footer too</translation>
+    </message>
+    <message>
+        <source>长度计数：</source>
+        <translation>Length counts:</translation>
+    </message>
+    <message>
+        <source>加到长度值上的数（可为负），例如长度没把校验和算在内时</source>
+        <translation>Added to the length’s value (may be negative), e.g. when the length leaves out a checksum</translation>
+    </message>
+    <message>
+        <source>长度修正：</source>
+        <translation>Adjust by:</translation>
+    </message>
+    <message>
+        <source> 字节</source>
+        <translation> bytes</translation>
+    </message>
+    <message>
+        <source>最长一帧：</source>
+        <translation>Longest frame:</translation>
+    </message>
+    <message>
+        <source>一直等</source>
+        <translation>for ever</translation>
+    </message>
+    <message>
+        <source>不完整的帧最多等这么久，然后照原样显示</source>
+        <translation>An incomplete frame waits this long for its rest, then is shown as it is</translation>
+    </message>
+    <message>
+        <source>残帧等待：</source>
+        <translation>Wait for rest:</translation>
+    </message>
+    <message>
+        <source>时刻</source>
+        <translation>Time of day</translation>
+    </message>
+    <message>
+        <source>距上一行</source>
+        <translation>Since previous line</translation>
+    </message>
+    <message>
+        <source>不显示</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>时间戳：</source>
+        <translation>Time stamp:</translation>
+    </message>
+    <message>
+        <source>按GB18030显示汉字</source>
+        <translation>Show GB18030 characters</translation>
+    </message>
+    <message>
+        <source>原始字节</source>
+        <translation>Raw bytes</translation>
+    </message>
+    <message>
+        <source>分帧文本(UTF-8)</source>
+        <translation>Framed lines (UTF-8)</translation>
+    </message>
+    <message>
+        <source>“接收数据到文件”写入的内容</source>
+        <translation>What “Receive data to file” writes</translation>
+    </message>
+    <message>
+        <source>接收文件：</source>
+        <translation>Receive file:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>帧头要写成两位一组的十六进制数，如 AA 55</source>
+        <translation>Write the header as hex digits in pairs, e.g. AA 55</translation>
+    </message>
+    <message>
+        <source>帧尾要写成两位一组的十六进制数，如 0D 0A</source>
+        <translation>Write the footer as hex digits in pairs, e.g. 0D 0A</translation>
+    </message>
+    <message>
+        <source>帧头、帧尾最多各%1字节</source>
+        <translation>The header and the footer take at most %1 bytes each</translation>
+    </message>
+    <message>
+        <source>按帧头帧尾分帧，至少要填帧头或帧尾</source>
+        <translation>Framing by header/footer needs a header or a footer</translation>
+    </message>
+    <message>
+        <source>帧头和帧尾比最长一帧还长</source>
+        <translation>The header and footer are longer than the longest frame</translation>
+    </message>
+    <message>
+        <source>长度字段超出了最长一帧</source>
+        <translation>The length field lies beyond the longest frame</translation>
+    </message>
+    <message>
+        <source>这些设置不能分帧</source>
+        <translation>These settings cannot find frames</translation>
+    </message>
+</context>
+<context>
     <name>GpsParser</name>
     <message>
         <source>KZFLE: 文件 %1 未接收完整（%2/%3 字节）：%4</source>
@@ -3084,6 +3309,134 @@ the port does not exist</translation>
     <message>
         <source>待发送%1字节，跳过%2次。</source>
         <translation>%1 bytes waiting to be sent, %2 sends skipped.</translation>
+    </message>
+    <message>
+        <source>校验和：</source>
+        <translation>Checksum:</translation>
+    </message>
+    <message>
+        <source>发送时在数据后面加上的校验和；“发送新行”的回车换行加在校验和之后</source>
+        <translation>A checksum appended to what is sent; “Send new line” puts its CR LF after it</translation>
+    </message>
+    <message>
+        <source>校验和的字节顺序：小端为低字节在前，大端为高字节在前</source>
+        <translation>Byte order of the checksum: LE sends the low byte first, BE the high byte first</translation>
+    </message>
+    <message>
+        <source>发送序列</source>
+        <translation>Sequence</translation>
+    </message>
+    <message>
+        <source>循环</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>运行几遍；0 表示一直运行到点“停止”</source>
+        <translation>How many passes; 0 runs until Stop is clicked</translation>
+    </message>
+    <message>
+        <source>不停</source>
+        <translation>until stopped</translation>
+    </message>
+    <message>
+        <source> 遍</source>
+        <translation>×</translation>
+    </message>
+    <message>
+        <source>打开…</source>
+        <translation>Open…</translation>
+    </message>
+    <message>
+        <source>保存…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>原始数据：收到什么显示什么；按帧显示：每帧一行，带时间、十六进制和文字</source>
+        <translation>Raw data: shown as it comes; Framed: one line per frame with its time, hex and text</translation>
+    </message>
+    <message>
+        <source>原始数据</source>
+        <translation>Raw data</translation>
+    </message>
+    <message>
+        <source>按帧显示</source>
+        <translation>Framed</translation>
+    </message>
+    <message>
+        <source>分帧设置…</source>
+        <translation>Framing…</translation>
+    </message>
+    <message>
+        <source>第 %1 遍，第 %2 步：%3</source>
+        <translation>Pass %1, step %2: %3</translation>
+    </message>
+    <message>
+        <source>读两个保持寄存器，等从机回答</source>
+        <translation>Read two holding registers, wait for the answer</translation>
+    </message>
+    <message>
+        <source>%1帧，垃圾%2字节</source>
+        <translation>%1 frames, %2 bytes of garbage</translation>
+    </message>
+    <message>
+        <source>没有打开的连接</source>
+        <translation>Nothing is open to send to</translation>
+    </message>
+    <message>
+        <source>出错啦！</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>发送序列有误，没有运行：%1</source>
+        <translation>The sequence was not run: %1</translation>
+    </message>
+    <message>
+        <source>发送序列里没有步骤</source>
+        <translation>The sequence has no steps</translation>
+    </message>
+    <message>
+        <source>运行中</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>发送序列：%1</source>
+        <translation>Sequence: %1</translation>
+    </message>
+    <message>
+        <source>打开发送序列</source>
+        <translation>Open a send sequence</translation>
+    </message>
+    <message>
+        <source>发送序列 (*.txt)</source>
+        <translation>Send sequences (*.txt)</translation>
+    </message>
+    <message>
+        <source>不能打开发送序列 %1：%2</source>
+        <translation>Cannot open the sequence %1: %2</translation>
+    </message>
+    <message>
+        <source>已打开 %1</source>
+        <translation>Opened %1</translation>
+    </message>
+    <message>
+        <source>发送序列有误，没有保存：%1</source>
+        <translation>The sequence was not saved: %1</translation>
+    </message>
+    <message>
+        <source>保存发送序列</source>
+        <translation>Save the send sequence</translation>
+    </message>
+    <message>
+        <source>不能保存发送序列 %1：%2</source>
+        <translation>Cannot save the sequence %1: %2</translation>
+    </message>
+    <message>
+        <source>已保存 %1</source>
+        <translation>Saved %1</translation>
     </message>
 </context>
 <context>

@@ -378,6 +378,231 @@
     </message>
 </context>
 <context>
+    <name>ChecksumBoxes</name>
+    <message>
+        <source>小端</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>大端</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FrameLog</name>
+    <message>
+        <source> …（共%1字节）</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FrameSettingsDialog</name>
+    <message>
+        <source>分帧设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按空闲时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按帧头帧尾</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按长度字段</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分帧方式：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 毫秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>线路安静这么久，就算一帧结束</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>空闲时间：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>如 AA 55，可不填</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧头：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>如 0D 0A，可不填</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧尾：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>长度字段在帧里的位置，帧的第一个字节为0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>长度位置：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>4字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>长度大小：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>低字节在前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高字节在前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字节顺序：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据部分</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>整帧</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>长度之后全部</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据部分：长度字段之后、帧尾之前的字节；长度之后全部：含帧尾</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>长度计数：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加到长度值上的数（可为负），例如长度没把校验和算在内时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>长度修正：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最长一帧：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一直等</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不完整的帧最多等这么久，然后照原样显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>残帧等待：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时刻</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>距上一行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间戳：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按GB18030显示汉字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原始字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分帧文本(UTF-8)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“接收数据到文件”写入的内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接收文件：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧头要写成两位一组的十六进制数，如 AA 55</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧尾要写成两位一组的十六进制数，如 0D 0A</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧头、帧尾最多各%1字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按帧头帧尾分帧，至少要填帧头或帧尾</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧头和帧尾比最长一帧还长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>长度字段超出了最长一帧</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这些设置不能分帧</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GpsParser</name>
     <message>
         <source>KZFLE: 文件 %1 未接收完整（%2/%3 字节）：%4</source>
@@ -2866,6 +3091,134 @@ OK<byte value="xd"/>
     </message>
     <message>
         <source>待发送%1字节，跳过%2次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校验和：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送时在数据后面加上的校验和；“发送新行”的回车换行加在校验和之后</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校验和的字节顺序：小端为低字节在前，大端为高字节在前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>循环</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行几遍；0 表示一直运行到点“停止”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不停</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 遍</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原始数据：收到什么显示什么；按帧显示：每帧一行，带时间、十六进制和文字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原始数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按帧显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分帧设置…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 遍，第 %2 步：%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读两个保持寄存器，等从机回答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1帧，垃圾%2字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有打开的连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>出错啦！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列有误，没有运行：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列里没有步骤</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开发送序列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列 (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能打开发送序列 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已打开 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列有误，没有保存：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存发送序列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能保存发送序列 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已保存 %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

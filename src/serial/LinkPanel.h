@@ -67,6 +67,8 @@ public:
     // out: stamped as it arrives, or as it was recorded. The same run
     // replayed sees the same times.
     quint64 readTimeUs() const { return m_readUs; }
+    // Now, on the clock of live reads' times.
+    quint64 nowUs() const;
 
     const Recorder &recorder() const { return *m_recorder; }
     bool isRecordingArmed() const { return !m_armedPath.isEmpty(); }
@@ -118,7 +120,6 @@ private:
     void showRecording();
     void showReplayPosition();
     QString suggestedPath() const;
-    quint64 nowUs() const;
 
     SerialPanel *m_serial;
     QPointer<QWidget> m_serialGroup; // may go before the port closes

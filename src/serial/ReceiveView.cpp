@@ -54,6 +54,15 @@ void ReceiveView::appendReceived(const QString &text)
         m_flushTimer.start();
 }
 
+void ReceiveView::appendLines(const QString &lines)
+{
+    if (lines.isEmpty())
+        return;
+    if (m_backlog.column() > 0)
+        m_backlog.append(QStringLiteral("\n"));
+    appendReceived(lines);
+}
+
 void ReceiveView::flush()
 {
     m_flushTimer.stop();

@@ -28,6 +28,10 @@ public:
 
     // Received text, shown at the end of the view.
     void appendReceived(const QString &text);
+    // Whole lines (each ending in a line break) at the end of the view,
+    // starting on a line of their own.
+    void appendLines(const QString &lines);
+    void appendLine(const QString &line) { appendLines(line + QLatin1Char('\n')); }
     // Text inserted at the view's cursor now (echo of sent data), after
     // everything received before it; the cursor then moves to the end.
     void insertAtCursor(const QString &text);

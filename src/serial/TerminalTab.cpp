@@ -1,11 +1,18 @@
 #include "TerminalTab.h"
 
+#include "ChecksumBoxes.h"
 #include "Conversions.h"
 #include "Dialogs.h"
 #include "FileSender.h"
+#include "FrameSettingsDialog.h"
+#include "Link.h"
 #include "LinkPanel.h"
 #include "ReceiveView.h"
+#include "SendSequence.h"
+#include "SequenceRunner.h"
+#include "SequenceText.h"
 #include "SerialPanel.h"
+#include "TuneText.h"
 #include "ui_TerminalTab.h"
 
 #include <QCoreApplication>
@@ -20,6 +27,15 @@
 using Dialogs::isFile;
 using Dialogs::shownPath;
 using Dialogs::typedPath;
+
+namespace {
+
+enum RecvMode { Raw, Framed };
+
+// How often the frame count may change while frames pour in.
+constexpr int kCountShownMs = 200;
+
+} // namespace
 
 TerminalTab::TerminalTab(QWidget *parent)
     : ToolTab(parent)
@@ -96,6 +112,63 @@ TerminalTab::TerminalTab(QWidget *parent)
     connect(m_fileSender, &FileSender::finished, this, [this] { showFileProgress(); });
     // Closing the link ends a transfer; what is left of the file is not sent.
     connect(m_links, &LinkPanel::stopped, m_fileSender, &FileSender::stop);
+
+    m_checksum = new ChecksumBoxes(ui->uart_checksumKind, ui->uart_checksumOrder, this);
+    m_rowChecksum
+        = new ChecksumBoxes(ui->uart_checksumKind_rows, ui->uart_checksumOrder_rows, this);
+
+    // The panel says when it opened a lost port again, or would not.
+    connect(m_panel, &SerialPanel::reconnected, this,
+        [this](const QString &name) { m_view->appendLine(SerialPanel::reconnectedText(name)); });
+    connect(m_panel, &SerialPanel::reconnectRefused, this,
+        [this](const QString &text) { m_view->appendLine(text); });
+
+    // The framed mode: a frame that silence ends is reported by a timer.
+    m_frameDialog = new FrameSettingsDialog(this);
+    m_frameDialog->setValues(m_frames.settings(), m_frames.format(), m_fileLines);
+    connect(m_frameDialog, &FrameSettingsDialog::chosen, this, [this] {
+        m_frames.setSettings(m_frameDialog->settings());
+        m_frames.setFormat(m_frameDialog->format());
+        m_fileLines = m_frameDialog->fileLines();
+        updateFrameOutputs(ui->uart_file_ck->isChecked());
+    });
+    m_frameSilence = new QTimer(this);
+    m_frameSilence->setSingleShot(true);
+    m_frameSilence->setTimerType(Qt::PreciseTimer);
+    connect(m_frameSilence, &QTimer::timeout, this, &TerminalTab::frameSilence);
+    // A run is a stream of its own; what its end holds is still shown.
+    connect(m_links, &LinkPanel::started, this, [this] { m_frames.restart(); });
+    connect(m_links, &LinkPanel::discontinuity, this, [this] { m_frames.restart(); });
+    connect(m_links, &LinkPanel::stopped, this, [this] {
+        m_frameSilence->stop();
+        m_frames.finish(m_lastReadMs + (m_sinceRead.isValid() ? m_sinceRead.elapsed() : 0));
+        showFrameLines();
+        showFrameCount();
+    });
+    showFrameCount();
+
+    m_runner = new SequenceRunner(this);
+    m_runner->setWriter(
+        [this](const QByteArray &bytes, QString *error) { return sequenceWrite(bytes, error); });
+    connect(m_runner, &SequenceRunner::finished, this,
+        [this](SequenceRunner::Outcome, const QString &message) { sequenceFinished(message); });
+    connect(m_runner, &SequenceRunner::stepStarted, this, [this](int pass, int index) {
+        ui->uart_seqStatus->setText(tr("第 %1 遍，第 %2 步：%3")
+                                        .arg(pass)
+                                        .arg(index + 1)
+                                        .arg(m_runner->sequence().steps.at(index).text()));
+    });
+    // A run needs its link: what is left of it is not for the next one.
+    connect(m_links, &LinkPanel::stopped, m_runner, &SequenceRunner::stop);
+    connect(m_links, &LinkPanel::runningChanged, this, &TerminalTab::updateSequenceControls);
+    ui->uart_seqEdit->setPlainText(QStringLiteral("%1 %2\n# %3\n%4")
+                                       .arg(QLatin1String(SendSequence::kMagic))
+                                       .arg(SendSequence::kVersion)
+                                       .arg(tr("读两个保持寄存器，等从机回答"))
+                                       .arg(QStringLiteral("sendhex 01 03 00 0A 00 02 crc16modbus\n"
+                                                           "waithex 01 03 04 500ms\n")));
+    m_sequenceDir = QCoreApplication::applicationDirPath();
+    updateSequenceControls();
 }
 
 TerminalTab::~TerminalTab()
@@ -104,6 +177,8 @@ TerminalTab::~TerminalTab()
     // run it ends is not this tab's business any more.
     disconnect(m_panel->port(), nullptr, this, nullptr);
     disconnect(m_links, nullptr, this, nullptr);
+    disconnect(m_links, nullptr, m_runner, nullptr);
+    disconnect(m_runner, nullptr, this, nullptr);
     delete ui;
 }
 
@@ -140,6 +215,7 @@ void TerminalTab::showLinkButton()
 void TerminalTab::secondTick()
 {
     ui->uart_recvgroup->setTitle(m_counters.nextStatisticsLine(queuedBytes()));
+    showFrameCount();
     if (!uart_recvFile.flush())
         m_recvChoice->writeFailed();
 }
@@ -151,10 +227,94 @@ void TerminalTab::receive(const QByteArray &data)
     if (ui->uart_revecho->isChecked())
         send(data);
     m_counters.rx += data.size();
-    if (!uart_recvFile.write(data))
+    m_runner->feed(data);
+    if (!m_fileLines && !uart_recvFile.write(data))
         m_recvChoice->writeFailed();
-    m_view->appendReceived(
-        ui->uart_recvHex_ck->isChecked() ? bytes_to_hex(data) : bytes_to_text(data));
+    if (m_frames.isActive()) {
+        m_lastReadMs = qint64(m_links->readTimeUs() / 1000);
+        m_sinceRead.start();
+        m_frames.received(data, m_lastReadMs);
+        showFrameLines();
+        const int silence = m_frames.silenceMs();
+        if (silence < 0)
+            m_frameSilence->stop();
+        else
+            m_frameSilence->start(silence);
+    }
+    if (!isFramed())
+        m_view->appendReceived(
+            ui->uart_recvHex_ck->isChecked() ? bytes_to_hex(data) : bytes_to_text(data));
+}
+
+bool TerminalTab::isFramed() const
+{
+    return ui->uart_recvMode->currentIndex() == Framed;
+}
+
+QDialog *TerminalTab::frameDialog() const
+{
+    return m_frameDialog;
+}
+
+qint64 TerminalTab::nowMs() const
+{
+    return qint64(m_links->nowUs() / 1000);
+}
+
+void TerminalTab::frameSilence()
+{
+    const qint64 quiet = m_sinceRead.elapsed();
+    const int silence = m_frames.silenceMs();
+    if (silence < 0)
+        return;
+    if (quiet < silence) {
+        m_frameSilence->start(int(silence - quiet));
+        return;
+    }
+    m_frames.idle(m_lastReadMs + quiet);
+    showFrameLines();
+}
+
+void TerminalTab::updateFrameOutputs(bool fileChecked)
+{
+    m_frames.setOutputs(isFramed(), m_fileLines && fileChecked);
+    if (!m_frames.isActive())
+        m_frameSilence->stop();
+    showFrameCount();
+}
+
+void TerminalTab::showFrameLines()
+{
+    if (m_frames.hasView())
+        m_view->appendLines(m_frames.takeView());
+    if (m_frames.hasFile() && !uart_recvFile.write(m_frames.takeFile()))
+        m_recvChoice->writeFailed();
+    if (!m_countShown.isValid() || m_countShown.elapsed() >= kCountShownMs)
+        showFrameCount();
+}
+
+void TerminalTab::showFrameCount()
+{
+    m_countShown.start();
+    ui->uart_frameCount->setText(m_frames.isActive()
+            ? tr("%1帧，垃圾%2字节").arg(m_frames.frames()).arg(m_frames.garbageBytes())
+            : QString());
+}
+
+void TerminalTab::on_uart_recvMode_currentIndexChanged(int index)
+{
+    // One frame a line, however long: the line scrolls sideways.
+    ui->uart_recvEdit->setLineWrapMode(
+        index == Framed ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    ui->uart_recvHex_ck->setEnabled(index != Framed);
+    updateFrameOutputs(ui->uart_file_ck->isChecked());
+}
+
+void TerminalTab::on_uart_frameSettingsButton_clicked()
+{
+    m_frameDialog->show();
+    m_frameDialog->raise();
+    m_frameDialog->activateWindow();
 }
 
 void TerminalTab::on_uart_recv_cleanButton_clicked()
@@ -165,11 +325,16 @@ void TerminalTab::on_uart_recv_cleanButton_clicked()
 void TerminalTab::on_uart_recv_cleannumButton_clicked()
 {
     m_counters.clear(queuedBytes());
+    m_frames.resetCounts();
+    showFrameCount();
 }
 
 void TerminalTab::on_uart_file_ck_stateChanged(int state)
 {
+    // Lines made while the file is being chosen are held with it.
+    updateFrameOutputs(state == Qt::Checked);
     m_recvChoice->stateChanged(state);
+    updateFrameOutputs(ui->uart_file_ck->isChecked());
 }
 
 // ---- send ------------------------------------------------------------------
@@ -183,16 +348,26 @@ void TerminalTab::send(const QByteArray &bytes)
 
 void TerminalTab::echo(const QByteArray &bytes)
 {
-    // Shown as text even in hex mode; it goes where the view's cursor is.
-    if (ui->uart_echo->isChecked())
+    if (!ui->uart_echo->isChecked())
+        return;
+    // Framed lines get a TX line at the end, the raw view the text where its
+    // cursor is (as text even in hex mode).
+    if (m_frames.isActive()) {
+        m_frames.sent(bytes, nowMs());
+        showFrameLines();
+    }
+    if (!isFramed())
         m_view->insertAtCursor(bytes_to_text(bytes));
 }
 
-bool TerminalTab::sendText(const QString &text, bool hex)
+bool TerminalTab::sendText(const QString &text, bool hex, const Checksum::Choice &checksum)
 {
     if (!m_links->canWrite() || text.isEmpty())
         return false;
     QByteArray bytes = hex ? hex_to_bytes(text) : text_to_bytes(text);
+    // Nothing to check when hex gave no byte: only the new line goes.
+    if (!bytes.isEmpty())
+        bytes = checksum.apply(bytes);
     if (ui->uart_sendnewline_ck->isChecked())
         bytes.append("\r\n");
     send(bytes);
@@ -202,7 +377,8 @@ bool TerminalTab::sendText(const QString &text, bool hex)
 
 void TerminalTab::on_uart_sendButton_clicked()
 {
-    if (sendText(ui->uart_sendEdit->toPlainText(), ui->uart_sendHex_ck->isChecked())
+    if (sendText(ui->uart_sendEdit->toPlainText(), ui->uart_sendHex_ck->isChecked(),
+            m_checksum->choice())
         && ui->uart_send_clean->isChecked())
         ui->uart_sendEdit->clear();
 }
@@ -250,7 +426,8 @@ void TerminalTab::on_uart_sendtime_ms_valueChanged(int ms)
 void TerminalTab::sendRow(int row)
 {
     const Row &r = m_rows.at(row - 1);
-    if (sendText(r.edit->text(), r.hex->isChecked()) && ui->uart_send_clean->isChecked())
+    if (sendText(r.edit->text(), r.hex->isChecked(), m_rowChecksum->choice())
+        && ui->uart_send_clean->isChecked())
         r.edit->clear();
 }
 
@@ -378,4 +555,122 @@ void TerminalTab::showFileProgress()
     else
         text = tr("发送中止：%1/%2字节");
     ui->uart_sendfile_progress->setText(text.arg(sent).arg(total));
+}
+
+// ---- send sequences --------------------------------------------------------
+
+bool TerminalTab::sequenceWrite(const QByteArray &bytes, QString *error)
+{
+    if (!m_links->canWrite()) {
+        *error = tr("没有打开的连接");
+        return false;
+    }
+    const qint64 n = m_links->write(bytes);
+    if (n < 0) {
+        *error = m_links->link() ? m_links->link()->writeError() : tr("没有打开的连接");
+        return false;
+    }
+    m_counters.handed(n);
+    echo(bytes);
+    return true;
+}
+
+void TerminalTab::takeLoopLine()
+{
+    const SequenceText::Split split = SequenceText::takeLoop(ui->uart_seqEdit->toPlainText());
+    if (!split.loops)
+        return;
+    ui->uart_seqEdit->setPlainText(split.steps);
+    ui->uart_seqLoops->setValue(*split.loops);
+}
+
+void TerminalTab::on_uart_seqRunButton_clicked()
+{
+    if (!m_links->canWrite() || m_runner->isRunning())
+        return;
+    takeLoopLine();
+    QString error;
+    std::optional<SendSequence> sequence
+        = SendSequence::parse(ui->uart_seqEdit->toPlainText().toUtf8(), &error);
+    if (!sequence) {
+        ui->uart_seqStatus->setText(error);
+        Dialogs::information(window(), tr("出错啦！"), tr("发送序列有误，没有运行：%1").arg(error));
+        return;
+    }
+    if (sequence->steps.isEmpty()) {
+        ui->uart_seqStatus->setText(tr("发送序列里没有步骤"));
+        return;
+    }
+    sequence->loops = ui->uart_seqLoops->value();
+    if (m_runner->start(*sequence))
+        ui->uart_seqStatus->setText(tr("运行中"));
+    updateSequenceControls();
+}
+
+void TerminalTab::on_uart_seqStopButton_clicked()
+{
+    m_runner->stop();
+}
+
+void TerminalTab::sequenceFinished(const QString &message)
+{
+    ui->uart_seqStatus->setText(message);
+    m_view->appendLine(tr("发送序列：%1").arg(message));
+    updateSequenceControls();
+}
+
+void TerminalTab::updateSequenceControls()
+{
+    const bool running = m_runner->isRunning();
+    ui->uart_seqRunButton->setEnabled(m_links->canWrite() && !running);
+    ui->uart_seqStopButton->setEnabled(running);
+    ui->uart_seqLoadButton->setEnabled(!running);
+    ui->uart_seqLoops->setEnabled(!running);
+    ui->uart_seqEdit->setReadOnly(running);
+}
+
+void TerminalTab::on_uart_seqLoadButton_clicked()
+{
+    const QString path = Dialogs::openFileName(window(), tr("打开发送序列"), m_sequenceDir,
+        tr("发送序列 (*.txt)") + QStringLiteral(";;") + Dialogs::allFilesFilter());
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    QString error;
+    if (!TuneText::readFile(path, SendSequence::kMaxFileBytes, &bytes, &error)
+        || !SendSequence::parse(bytes, &error)) {
+        Dialogs::information(window(), tr("出错啦！"),
+            tr("不能打开发送序列 %1：%2").arg(Dialogs::shownPath(path), error));
+        return;
+    }
+    m_sequenceDir = QFileInfo(path).absolutePath();
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    ui->uart_seqEdit->setPlainText(text);
+    ui->uart_seqLoops->setValue(1);
+    takeLoopLine();
+    ui->uart_seqStatus->setText(tr("已打开 %1").arg(QFileInfo(path).fileName()));
+}
+
+void TerminalTab::on_uart_seqSaveButton_clicked()
+{
+    takeLoopLine();
+    const QString text
+        = SequenceText::withLoop(ui->uart_seqEdit->toPlainText(), ui->uart_seqLoops->value());
+    QString error;
+    if (!SendSequence::parse(text.toUtf8(), &error)) {
+        Dialogs::information(window(), tr("出错啦！"), tr("发送序列有误，没有保存：%1").arg(error));
+        return;
+    }
+    const QString path = Dialogs::saveFileName(window(), tr("保存发送序列"), m_sequenceDir,
+        tr("发送序列 (*.txt)") + QStringLiteral(";;") + Dialogs::allFilesFilter());
+    if (path.isEmpty())
+        return;
+    if (!TuneText::writeFile(path, text.toUtf8(), &error)) {
+        Dialogs::information(window(), tr("出错啦！"),
+            tr("不能保存发送序列 %1：%2").arg(Dialogs::shownPath(path), error));
+        return;
+    }
+    m_sequenceDir = QFileInfo(path).absolutePath();
+    ui->uart_seqStatus->setText(tr("已保存 %1").arg(QFileInfo(path).fileName()));
 }

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "Checksum.h"
+#include "FrameLog.h"
 #include "ReceiveFile.h"
 #include "ReceiveFileChoice.h"
 #include "ToolTab.h"
 #include "TrafficCounters.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <array>
 #include <memory>
 
+class ChecksumBoxes;
 class FileSender;
+class FrameSettingsDialog;
 class LinkPanel;
 class QCheckBox;
 class QDialog;
@@ -17,15 +22,22 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class ReceiveView;
+class SequenceRunner;
 class SerialPanel;
 namespace Ui {
 class TerminalTab;
 }
 
-// The serial terminal: receive as text or hex (optionally sent back and
-// written to a file), single, timed, multi-row and cyclic send, and file send
-// whole or in chunks. Bytes come from the tab's link ("数据来源": the serial
-// port, TCP, UDP, or a recording played back) and go back through it.
+// The serial terminal: receive as text or hex, or one line per frame
+// (optionally sent back and written to a file, raw or as those lines),
+// single, timed, multi-row and cyclic send with an optional checksum, send
+// sequences that wait for replies, and file send whole or in chunks. Bytes
+// come from the tab's link ("数据来源": the serial port, TCP, UDP, or a
+// recording played back) and go back through it.
+//
+// What a send puts on the wire: the typed bytes (text or hex), their
+// checksum when one is chosen, then "\r\n" when "发送新行" is checked, so
+// the checksum covers the payload alone, as line-framed protocols expect.
 class TerminalTab : public ToolTab {
     Q_OBJECT
 public:
@@ -38,6 +50,11 @@ public:
     QDialog *linkDialog() const { return m_linkDialog; }
     ReceiveView *receiveView() const { return m_view; }
     FileSender *fileSender() const { return m_fileSender; }
+    QDialog *frameDialog() const;
+    const FrameLog &frameLog() const { return m_frames; }
+    const SequenceRunner *sequenceRunner() const { return m_runner; }
+    // "按帧显示" is chosen.
+    bool isFramed() const;
     qint64 rxCount() const { return m_counters.rx; }
     // Bytes the port has written, not those it still holds.
     qint64 txCount() const { return m_counters.sent(queuedBytes()); }
@@ -84,6 +101,14 @@ private slots:
     void on_uart_openfile_clicked();
     void on_uart_sendfile_clicked();
 
+    void on_uart_recvMode_currentIndexChanged(int index);
+    void on_uart_frameSettingsButton_clicked();
+
+    void on_uart_seqRunButton_clicked();
+    void on_uart_seqStopButton_clicked();
+    void on_uart_seqLoadButton_clicked();
+    void on_uart_seqSaveButton_clicked();
+
 private:
     struct Row {
         QCheckBox *hex;
@@ -100,11 +125,25 @@ private:
     qint64 queuedBytes() const;
     // Everything sent goes through here: handed to the link and counted.
     void send(const QByteArray &bytes);
-    // One send of typed text with the shared options (new line, echo);
-    // false when nothing was sent (port closed, empty text).
-    bool sendText(const QString &text, bool hex);
+    // One send of typed text with the shared options (checksum, new line,
+    // echo); false when nothing was sent (port closed, empty text).
+    bool sendText(const QString &text, bool hex, const Checksum::Choice &checksum);
     void sendRow(int row);
     void echo(const QByteArray &bytes);
+    // Milliseconds since 1970 on the clock of the link's read times.
+    qint64 nowMs() const;
+
+    // The framed mode: which lines are made, showing and writing them, and
+    // the silence after the last read that ends a frame.
+    void updateFrameOutputs(bool fileChecked);
+    void showFrameLines();
+    void showFrameCount();
+    void frameSilence();
+
+    bool sequenceWrite(const QByteArray &bytes, QString *error);
+    void sequenceFinished(const QString &message);
+    void updateSequenceControls();
+    void takeLoopLine();
     void sendFileChunk(const QByteArray &bytes);
     void showFileProgress();
     QString chooseFile(const QString &filter);
@@ -122,4 +161,18 @@ private:
     TrafficCounters m_counters;
     ReceiveFile uart_recvFile;
     std::unique_ptr<ReceiveFileChoice> m_recvChoice;
+
+    ChecksumBoxes *m_checksum;
+    ChecksumBoxes *m_rowChecksum;
+
+    FrameLog m_frames;
+    FrameSettingsDialog *m_frameDialog;
+    bool m_fileLines = false; // the receive file gets the framed lines
+    QTimer *m_frameSilence;
+    qint64 m_lastReadMs = 0;
+    QElapsedTimer m_sinceRead;
+    QElapsedTimer m_countShown;
+
+    SequenceRunner *m_runner;
+    QString m_sequenceDir;
 };

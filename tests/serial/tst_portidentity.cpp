@@ -5,13 +5,16 @@
 #include "DialogRecorder.h"
 #include "MainWindow.h"
 #include "PortEnumerator.h"
+#include "ReceiveView.h"
 #include "SerialPanel.h"
+#include "TerminalTab.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSerialPort>
@@ -285,6 +288,16 @@ private slots:
             QVERIFY2(text.contains(refusal) && text.contains(port("ttyUSB0")), qPrintable(text));
         }
         QVERIFY2(dialogs.requests().isEmpty(), qPrintable(dialogs.texts().join('|')));
+
+        // The terminal's receive view tells the user, each on a line of its own.
+        auto *terminal = window.findChild<TerminalTab *>();
+        terminal->receiveView()->flush();
+        const QStringList lines
+            = window.findChild<QPlainTextEdit *>("uart_recvEdit")->toPlainText().split('\n');
+        QCOMPARE(lines.contains(SerialPanel::reconnectedText(port(reopened))), !reopened.isEmpty());
+        if (!refusal.isEmpty())
+            QVERIFY2(
+                lines.contains(refused.first().first().toString()), qPrintable(lines.join('|')));
     }
 
     // Each port's description and serial number are on its own item, so two
