@@ -250,8 +250,15 @@ private slots:
         const QByteArray got = m_boardGot;
         m_rig.run(300);
         QCOMPARE(m_boardGot, got);
-        QVERIFY2(m_rig.shownLines().last().startsWith(QString::fromUtf8("发送序列：已停止")),
-            qPrintable(m_rig.shown()));
+        // A reply already on its way when the run stopped may follow the
+        // stop line; nothing else may.
+        const QStringList lines = m_rig.shownLines();
+        int stopLine = lines.size() - 1;
+        while (stopLine >= 0 && !lines[stopLine].startsWith(QString::fromUtf8("发送序列：已停止")))
+            --stopLine;
+        QVERIFY2(stopLine >= 0, qPrintable(m_rig.shown()));
+        for (int i = stopLine + 1; i < lines.size(); ++i)
+            QVERIFY2(lines[i] == "OK", qPrintable(m_rig.shown()));
         // The replies were shown as they came, while the sequence ran.
         QVERIFY(m_rig.shown().count("OK") >= 5);
     }
