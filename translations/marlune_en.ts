@@ -369,6 +369,30 @@
         <source>图像未能保存到%1：%2</source>
         <translation>Images could not be saved to %1: %2</translation>
     </message>
+    <message>
+        <source>没有打开的连接</source>
+        <translation>No link is open</translation>
+    </message>
+    <message>
+        <source>参数调节</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>在旁边的窗口里调节开发板的参数，示波器照常显示</source>
+        <translation>Tune the board&apos;s parameters in a window beside this one while the scope goes on drawing</translation>
+    </message>
+    <message>
+        <source>回放中：数值不发送</source>
+        <translation>Replaying: values are not sent</translation>
+    </message>
+    <message>
+        <source>未连接：数值不发送</source>
+        <translation>Not connected: values are not sent</translation>
+    </message>
+    <message>
+        <source>发送到：%1</source>
+        <translation>Sending to: %1</translation>
+    </message>
 </context>
 <context>
     <name>Checksum</name>
@@ -820,6 +844,266 @@
     <message>
         <source>客户端已下线</source>
         <translation>client disconnected</translation>
+    </message>
+    <message>
+        <source>TCP客户端</source>
+        <translation>TCP client</translation>
+    </message>
+    <message>
+        <source>UDP</source>
+        <translation>UDP</translation>
+    </message>
+    <message>
+        <source>回放</source>
+        <translation>Replay</translation>
+    </message>
+    <message>
+        <source>地址:</source>
+        <translation>Host:</translation>
+    </message>
+    <message>
+        <source>开发板（或它的无线模块）的地址</source>
+        <translation>Address of the board (or of its wireless module)</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>把录制文件当作数据来源回放</source>
+        <translation>Play a recording back as the source</translation>
+    </message>
+    <message>
+        <source>回放速度</source>
+        <translation>Replay speed</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>回放位置</source>
+        <translation>Replay position</translation>
+    </message>
+    <message>
+        <source>录制</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>把收到的每个字节连同到达时间写入录制文件（pcapng）</source>
+        <translation>Write every byte received, with its arrival time, to a recording (pcapng)</translation>
+    </message>
+    <message>
+        <source>清除轨迹</source>
+        <translation>Clear track</translation>
+    </message>
+    <message>
+        <source>导出GPX</source>
+        <translation>Export GPX</translation>
+    </message>
+    <message>
+        <source>把轨迹存为GPX 1.1文件</source>
+        <translation>Save the track as a GPX 1.1 file</translation>
+    </message>
+    <message>
+        <source>地图</source>
+        <translation>Map</translation>
+    </message>
+    <message>
+        <source>天空图</source>
+        <translation>Sky</translation>
+    </message>
+    <message>
+        <source>卫星的方位和仰角</source>
+        <translation>Azimuth and elevation of the satellites</translation>
+    </message>
+    <message>
+        <source>信号</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <source>每颗卫星的载噪比（C/N0）</source>
+        <translation>Carrier-to-noise ratio (C/N0) of each satellite</translation>
+    </message>
+    <message>
+        <source>回放位置已改变</source>
+        <translation>replay position changed</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>录制已停止：%1</source>
+        <translation>Recording stopped: %1</translation>
+    </message>
+    <message>
+        <source>最快</source>
+        <translation>Fastest</translation>
+    </message>
+    <message>
+        <source>轨迹: %1 点</source>
+        <translation>Track: %1 points</translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>等待重连</source>
+        <translation>Waiting to reconnect</translation>
+    </message>
+    <message>
+        <source>正在连接</source>
+        <translation>Connecting</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>等数据报</source>
+        <translation>Waiting for datagrams</translation>
+    </message>
+    <message>
+        <source>数据来自</source>
+        <translation>Data from</translation>
+    </message>
+    <message>
+        <source>停止回放</source>
+        <translation>Stop replay</translation>
+    </message>
+    <message>
+        <source>连接已断开</source>
+        <translation>connection lost</translation>
+    </message>
+    <message>
+        <source>UDP端口已关闭</source>
+        <translation>UDP port closed</translation>
+    </message>
+    <message>
+        <source>回放已停止</source>
+        <translation>Replay stopped</translation>
+    </message>
+    <message>
+        <source>连接断开:[%1]  %2  %3</source>
+        <translation>Connection lost: [%1]  %2  %3</translation>
+    </message>
+    <message>
+        <source>已连接:[%1]  %2</source>
+        <translation>Connected: [%1]  %2</translation>
+    </message>
+    <message>
+        <source>数据来自:[%1]  %2</source>
+        <translation>Data from: [%1]  %2</translation>
+    </message>
+    <message>
+        <source>发送方已改变</source>
+        <translation>sender changed</translation>
+    </message>
+    <message>
+        <source>已断开</source>
+        <translation>Disconnected</translation>
+    </message>
+    <message>
+        <source>无法打开UDP端口%1：%2</source>
+        <translation>Cannot open UDP port %1: %2</translation>
+    </message>
+    <message>
+        <source>UDP端口%1已打开</source>
+        <translation>UDP port %1 open</translation>
+    </message>
+    <message>
+        <source>正在连接 %1:%2</source>
+        <translation>Connecting to %1:%2</translation>
+    </message>
+    <message>
+        <source>录制到文件</source>
+        <translation>Record to file</translation>
+    </message>
+    <message>
+        <source>录制文件(*.pcapng)</source>
+        <translation>Recordings (*.pcapng)</translation>
+    </message>
+    <message>
+        <source>录制文件%1未能创建：%2</source>
+        <translation>Could not create the recording %1: %2</translation>
+    </message>
+    <message>
+        <source>打开后开始录制</source>
+        <translation>Records from the next open</translation>
+    </message>
+    <message>
+        <source>已录制 %1</source>
+        <translation>Recorded %1</translation>
+    </message>
+    <message>
+        <source>已保存 %1</source>
+        <translation>Saved %1</translation>
+    </message>
+    <message>
+        <source>录制已停止</source>
+        <translation>Recording stopped</translation>
+    </message>
+    <message>
+        <source>停止录制</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>选择录制文件</source>
+        <translation>Choose a recording</translation>
+    </message>
+    <message>
+        <source>回放 %1</source>
+        <translation>Replaying %1</translation>
+    </message>
+    <message>
+        <source>回放结束</source>
+        <translation>Replay finished</translation>
+    </message>
+    <message>
+        <source>回放到文件损坏处为止：%1</source>
+        <translation>Replayed up to the damage: %1</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>已回放到文件损坏处</source>
+        <translation>Replayed up to the damage</translation>
+    </message>
+    <message>
+        <source>文件有损坏，只回放完好的部分</source>
+        <translation>File damaged: only the whole part plays</translation>
+    </message>
+    <message>
+        <source>已暂停</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>正在回放</source>
+        <translation>Replaying</translation>
+    </message>
+    <message>
+        <source>GPX文件(*.gpx)</source>
+        <translation>GPX files (*.gpx)</translation>
+    </message>
+    <message>
+        <source>GPX文件%1未能保存：%2</source>
+        <translation>Could not save the GPX file %1: %2</translation>
+    </message>
+    <message>
+        <source>轨迹已导出到 %1（%2 个点）</source>
+        <translation>Track exported to %1 (%2 points)</translation>
     </message>
 </context>
 <context>
@@ -2618,6 +2902,193 @@ On error:<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>ParameterEditor</name>
+    <message>
+        <source>小端</source>
+        <translation>Little endian</translation>
+    </message>
+    <message>
+        <source>大端</source>
+        <translation>Big endian</translation>
+    </message>
+    <message>
+        <source>编辑参数</source>
+        <translation>Edit parameters</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>%1 字节</source>
+        <translation>%1-byte</translation>
+    </message>
+    <message>
+        <source>帧头、编号和数值</source>
+        <translation>Header, id and value</translation>
+    </message>
+    <message>
+        <source>编号和数值</source>
+        <translation>Id and value</translation>
+    </message>
+    <message>
+        <source>帧头</source>
+        <translation>Header</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <source>帧尾</source>
+        <translation>Footer</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>Checksum</translation>
+    </message>
+    <message>
+        <source>校验范围</source>
+        <translation>Covering</translation>
+    </message>
+    <message>
+        <source>帧格式</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>每个数值发送为：帧头 编号 数值 校验 帧尾</source>
+        <translation>Each value goes out as: header, id, value, checksum, footer</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>字节序</source>
+        <translation>Byte order</translation>
+    </message>
+    <message>
+        <source>最小值</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>最大值</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>步长</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>当前值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>从参数文件读取定义</source>
+        <translation>Read the definitions from a parameter file</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>把定义写到参数文件，可以分享</source>
+        <translation>Write the definitions to a parameter file, to share them</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>帧头应是十六进制字节，如 03 FC</source>
+        <translation>The header must be hex bytes, such as 03 FC</translation>
+    </message>
+    <message>
+        <source>帧尾应是十六进制字节，如 FC 03</source>
+        <translation>The footer must be hex bytes, such as FC 03</translation>
+    </message>
+    <message>
+        <source>第 %1 行：%2</source>
+        <translation>Row %1: %2</translation>
+    </message>
+    <message>
+        <source>编号应是 0 到 4294967295 的整数</source>
+        <translation>The id must be a whole number from 0 to 4294967295</translation>
+    </message>
+    <message>
+        <source>请填写%1</source>
+        <translation>%1 is missing</translation>
+    </message>
+    <message>
+        <source>%1应是一个数：%2</source>
+        <translation>%1 must be a number: %2</translation>
+    </message>
+    <message>
+        <source>还没有参数：点「添加」</source>
+        <translation>No parameters yet: click “Add”</translation>
+    </message>
+    <message>
+        <source>发送 %1 = %2：%3</source>
+        <translation>Sends %1 = %2: %3</translation>
+    </message>
+    <message>
+        <source>参数%1</source>
+        <translation>Parameter%1</translation>
+    </message>
+    <message>
+        <source>导入参数</source>
+        <translation>Import parameters</translation>
+    </message>
+    <message>
+        <source>参数文件(*.txt)</source>
+        <translation>Parameter files (*.txt)</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>参数文件%1有误，没有导入：%2</source>
+        <translation>The parameter file %1 is damaged and was not imported: %2</translation>
+    </message>
+    <message>
+        <source>导出参数</source>
+        <translation>Export parameters</translation>
+    </message>
+    <message>
+        <source>参数未能导出：%1</source>
+        <translation>The parameters could not be exported: %1</translation>
+    </message>
+</context>
+<context>
     <name>ParameterFrame</name>
     <message>
         <source>帧头和帧尾最多各 %1 字节</source>
@@ -2626,6 +3097,73 @@ On error:<byte value="xd"/>
     <message>
         <source>编号应占 0、1、2 或 4 字节</source>
         <translation>The id takes 0, 1, 2 or 4 bytes</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterPanel</name>
+    <message>
+        <source>参数调节</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>还没有参数：点「编辑参数」添加</source>
+        <translation>No parameters yet: add them with “Edit”</translation>
+    </message>
+    <message>
+        <source>全部发送</source>
+        <translation>Send all</translation>
+    </message>
+    <message>
+        <source>把每个参数的当前值发给开发板</source>
+        <translation>Send every parameter&apos;s current value to the board</translation>
+    </message>
+    <message>
+        <source>编辑参数</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>添加、删除、修改参数和帧格式</source>
+        <translation>Add, remove and change the parameters and their frame</translation>
+    </message>
+    <message>
+        <source>参数文件%1有误，没有载入，文件保持原样：%2</source>
+        <translation>The parameter file %1 is damaged and was not loaded; it is left as it is: %2</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>有误的参数文件%1未能改名，新的参数没有保存</source>
+        <translation>The damaged parameter file %1 could not be renamed; the new parameters were not saved</translation>
+    </message>
+    <message>
+        <source>原来有误的参数文件改名为%1</source>
+        <translation>The damaged parameter file was renamed to %1</translation>
+    </message>
+    <message>
+        <source>参数未能保存到%1：%2</source>
+        <translation>The parameters could not be saved to %1: %2</translation>
+    </message>
+    <message>
+        <source>编号 %1，%2，%3</source>
+        <translation>id %1, %2, %3</translation>
+    </message>
+    <message>
+        <source>小端</source>
+        <translation>little endian</translation>
+    </message>
+    <message>
+        <source>大端</source>
+        <translation>big endian</translation>
+    </message>
+    <message>
+        <source>已发送 %1 个参数</source>
+        <translation>Sent %1 parameters</translation>
+    </message>
+    <message>
+        <source>未发送：%1</source>
+        <translation>Not sent: %1</translation>
     </message>
 </context>
 <context>
@@ -2859,6 +3397,45 @@ On error:<byte value="xd"/>
     <message>
         <source>回放时不发送数据</source>
         <translation>Nothing is sent while replaying</translation>
+    </message>
+</context>
+<context>
+    <name>SatellitePage</name>
+    <message>
+        <source>系统</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>可见</source>
+        <translation>Seen</translation>
+    </message>
+    <message>
+        <source>使用</source>
+        <translation>Used</translation>
+    </message>
+    <message>
+        <source>北斗</source>
+        <translation>BeiDou</translation>
+    </message>
+    <message>
+        <source>合计</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>北</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>东</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>南</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>西</source>
+        <translation>W</translation>
     </message>
 </context>
 <context>

@@ -369,6 +369,30 @@
         <source>图像未能保存到%1：%2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>没有打开的连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数调节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在旁边的窗口里调节开发板的参数，示波器照常显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回放中：数值不发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未连接：数值不发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送到：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Checksum</name>
@@ -819,6 +843,266 @@
     </message>
     <message>
         <source>客户端已下线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TCP客户端</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>地址:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开发板（或它的无线模块）的地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>把录制文件当作数据来源回放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回放速度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回放位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>把收到的每个字节连同到达时间写入录制文件（pcapng）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除轨迹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出GPX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>把轨迹存为GPX 1.1文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>地图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>天空图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>卫星的方位和仰角</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每颗卫星的载噪比（C/N0）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回放位置已改变</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录制已停止：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最快</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轨迹: %1 点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待重连</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等数据报</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据来自</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止回放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接已断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP端口已关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回放已停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接断开:[%1]  %2  %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已连接:[%1]  %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据来自:[%1]  %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送方已改变</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法打开UDP端口%1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP端口%1已打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在连接 %1:%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录制到文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录制文件(*.pcapng)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录制文件%1未能创建：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开后开始录制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已录制 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已保存 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录制已停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止录制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择录制文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回放 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回放结束</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回放到文件损坏处为止：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已回放到文件损坏处</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件有损坏，只回放完好的部分</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已暂停</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在回放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPX文件(*.gpx)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPX文件%1未能保存：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轨迹已导出到 %1（%2 个点）</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2408,6 +2692,193 @@ OK<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>ParameterEditor</name>
+    <message>
+        <source>小端</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>大端</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧头、编号和数值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号和数值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧头</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧尾</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校验范围</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧格式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每个数值发送为：帧头 编号 数值 校验 帧尾</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字节序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最小值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>步长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>从参数文件读取定义</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>把定义写到参数文件，可以分享</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧头应是十六进制字节，如 03 FC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧尾应是十六进制字节，如 FC 03</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号应是 0 到 4294967295 的整数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请填写%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1应是一个数：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>还没有参数：点「添加」</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送 %1 = %2：%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数文件(*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数文件%1有误，没有导入：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数未能导出：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ParameterFrame</name>
     <message>
         <source>帧头和帧尾最多各 %1 字节</source>
@@ -2415,6 +2886,73 @@ OK<byte value="xd"/>
     </message>
     <message>
         <source>编号应占 0、1、2 或 4 字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ParameterPanel</name>
+    <message>
+        <source>参数调节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>还没有参数：点「编辑参数」添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>把每个参数的当前值发给开发板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加、删除、修改参数和帧格式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数文件%1有误，没有载入，文件保持原样：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有误的参数文件%1未能改名，新的参数没有保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原来有误的参数文件改名为%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数未能保存到%1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号 %1，%2，%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>小端</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>大端</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已发送 %1 个参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未发送：%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2648,6 +3186,45 @@ OK<byte value="xd"/>
     </message>
     <message>
         <source>回放时不发送数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SatellitePage</name>
+    <message>
+        <source>系统</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可见</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>使用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>北斗</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>合计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>北</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>东</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>南</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>西</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -19,6 +19,9 @@ public:
     MainWindow *window() const { return m_window; }
     CarTab *tab() const { return m_tab; }
     QWidget *widget(const char *name) const;
+    // The board's end of the cable, for a simulator or a reader of what the
+    // program sends.
+    QString boardEnd() const { return m_cable.endB(); }
     template <typename T> T *w(const char *name) const { return static_cast<T *>(widget(name)); }
 
     bool open();

@@ -48,6 +48,8 @@ MainWindow::MainWindow(QWidget *parent, Updater *updates)
         for (ToolTab *tab : qAsConst(m_tabs))
             tab->readLinkChoice(links);
     }
+    for (ToolTab *tab : qAsConst(m_tabs))
+        tab->useFilesBeside(QStringLiteral("soft_cfg.bin"));
 
     // A device that comes or goes is seen at once, not at the next tick.
     connect(m_portWatcher, &PortWatcher::changed, this, &MainWindow::scanPorts);

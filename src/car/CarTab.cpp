@@ -3,6 +3,8 @@
 #include "CameraImage.h"
 #include "CarScope.h"
 #include "LinkPanel.h"
+#include "ParameterPanel.h"
+#include "ParameterSet.h"
 #include "ReplayLink.h"
 #include "ScopeSamples.h"
 #include "SerialPanel.h"
@@ -17,6 +19,7 @@
 #include <QSettings>
 #include <QSlider>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -89,6 +92,27 @@ CarTab::CarTab(QWidget *parent) : ToolTab(parent), ui(new Ui::CarTab)
     connect(m_links, &LinkPanel::stopped, this, &CarTab::portClosed);
     connect(m_links, &LinkPanel::discontinuity, this, &CarTab::resynchronise);
 
+    // The parameters go out over whatever link runs. Their window sits beside
+    // the main window, so every page stays in view while a value moves; its
+    // button at the corner of the pages is in reach from each of them.
+    m_params = new ParameterPanel(this);
+    m_params->setWriter([this](const QByteArray &bytes, QString *error) {
+        if (m_links->write(bytes) >= 0)
+            return true;
+        const Link *link = m_links->link();
+        *error = link && !link->writeError().isEmpty() ? link->writeError() : tr("没有打开的连接");
+        return false;
+    });
+    connect(m_links, &LinkPanel::sourceChanged, this, &CarTab::showParameterLink);
+    showParameterLink();
+    // A tool button: a push button stands taller than the tab bar.
+    auto *paramButton = new QToolButton(ui->tabWidget);
+    paramButton->setText(tr("参数调节"));
+    paramButton->setObjectName(QStringLiteral("car_param_open"));
+    paramButton->setToolTip(tr("在旁边的窗口里调节开发板的参数，示波器照常显示"));
+    ui->tabWidget->setCornerWidget(paramButton, Qt::TopRightCorner);
+    connect(paramButton, &QToolButton::clicked, this, [this] { m_params->showBeside(window()); });
+
     for (QWidget *page : {static_cast<QWidget *>(this), ui->tab_16, ui->tab_19, ui->tab_20})
         page->installEventFilter(this);
 
@@ -109,6 +133,9 @@ CarTab::CarTab(QWidget *parent) : ToolTab(parent), ui(new Ui::CarTab)
 
 CarTab::~CarTab()
 {
+    // Values changed in the last second go to the file now, while the link
+    // the panel writes through is still there.
+    delete m_params;
     // The port closes when the panel goes, after this tab's widgets.
     disconnect(m_links, nullptr, this, nullptr);
     delete ui;
@@ -281,6 +308,23 @@ void CarTab::readLinkChoice(const QSettings &settings)
 void CarTab::writeLinkChoice(QSettings &settings) const
 {
     m_links->choice().write(settings, QStringLiteral("car"));
+}
+
+void CarTab::useFilesBeside(const QString &settingsFile)
+{
+    m_params->useFile(ParameterSet::fileBeside(settingsFile));
+}
+
+void CarTab::showParameterLink()
+{
+    QString state;
+    if (m_links->mode() == LinkPanel::Mode::Replay)
+        state = tr("回放中：数值不发送");
+    else if (!m_links->canWrite())
+        state = tr("未连接：数值不发送");
+    else
+        state = tr("发送到：%1").arg(m_links->link()->displayName());
+    m_params->setSendable(m_links->canWrite(), state);
 }
 
 bool CarTab::viewsCurrent() const

@@ -16,6 +16,7 @@ class QTimer;
 class ScopeExport;
 class QSlider;
 class LinkPanel;
+class ParameterPanel;
 class ReplayLink;
 class SerialPanel;
 namespace Ui {
@@ -38,6 +39,8 @@ public:
     LinkPanel *links() const { return m_links; }
     const FrameRecogniser &frames() const { return m_frames; }
     const CarScope *scope() const { return m_scope; }
+    // "参数调节": the board's parameters, sent over the tab's link.
+    ParameterPanel *parameters() const { return m_params; }
 
     // Frames handled since start-up, the images shown (the newest one each
     // time, at most about 30 a second) and the time spent showing them.
@@ -56,6 +59,8 @@ public:
 
     void readLinkChoice(const QSettings &settings) override;
     void writeLinkChoice(QSettings &settings) const override;
+    // The parameter panel's file: "soft_cfg.params.txt" beside "soft_cfg.bin".
+    void useFilesBeside(const QString &settingsFile) override;
 
     // Hands bytes from the link to the frame recogniser and every complete
     // frame to its view.
@@ -132,6 +137,8 @@ private:
     void linkReceived(const QByteArray &bytes);
     // A replay moved to another time: a frame begun before is not finished.
     void resynchronise();
+    // Parameters go to the board only over a live link.
+    void showParameterLink();
     // The frame settings for a recording's header, and back from one.
     LinkProperties frameProperties() const;
     void applyFrameProperties(const LinkProperties &properties);
@@ -162,6 +169,7 @@ private:
     Ui::CarTab *ui;
     SerialPanel *m_panel;
     LinkPanel *m_links = nullptr;
+    ParameterPanel *m_params = nullptr;
     CarScope *m_scope = nullptr;
     FrameRecogniser m_frames;
     LinkSettings m_link;

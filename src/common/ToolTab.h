@@ -16,4 +16,8 @@ public:
     // file: read once the tabs are set up, written when the window goes.
     virtual void readLinkChoice(const QSettings &) {}
     virtual void writeLinkChoice(QSettings &) const {}
+    // The tab's own files beside the settings file, named after it
+    // ("soft_cfg.bin" gives "soft_cfg.params.txt"): read once the tabs are
+    // set up; the tab writes them as they change and when it goes.
+    virtual void useFilesBeside(const QString &) {}
 };
