@@ -63,6 +63,12 @@ QByteArray epoch(const Fix &f, const QByteArray &talker)
     return out;
 }
 
+Satellite multiSatellite(int system, int i)
+{
+    return {
+        10 + (7 * i + 11 * system) % 80, (37 * i + 97 * system) % 360, 20 + (3 * i + system) % 30};
+}
+
 QByteArray multiEpoch(const Fix &f, bool satellites)
 {
     const QByteArray time = f.utc.time().toString(QStringLiteral("hhmmss.zzz")).left(9).toLatin1();
@@ -99,15 +105,18 @@ QByteArray multiEpoch(const Fix &f, bool satellites)
         return out;
     for (const System &s : systems) {
         const int messages = (s.count + 3) / 4;
+        const int k = int(&s - systems); // each system in its own part of the sky
         for (int m = 0; m < messages; ++m) {
             QByteArray body = QByteArray(s.talker) + "GSV," + QByteArray::number(messages) + ','
                 + QByteArray::number(m + 1) + ','
                 + QByteArray::number(s.count).rightJustified(2, '0');
-            for (int i = 4 * m; i < qMin(s.count, 4 * m + 4); ++i)
+            for (int i = 4 * m; i < qMin(s.count, 4 * m + 4); ++i) {
+                const Satellite sat = multiSatellite(k, i);
                 body += ',' + QByteArray::number(s.first + 2 * i).rightJustified(2, '0') + ','
-                    + QByteArray::number(10 + 7 * i % 80) + ','
-                    + QByteArray::number(37 * i % 360).rightJustified(3, '0') + ','
-                    + QByteArray::number(20 + 3 * i % 30);
+                    + QByteArray::number(sat.elevation) + ','
+                    + QByteArray::number(sat.azimuth).rightJustified(3, '0') + ','
+                    + QByteArray::number(sat.cn0);
+            }
             out += sentence(body + ',' + s.id);
         }
     }

@@ -36,6 +36,15 @@ QByteArray epoch(const Fix &fix, const QByteArray &talker = "GP");
 // once a second: 12 GPS, 8 GLONASS, 7 Galileo and 6 BeiDou satellites, 33
 // in view (fix.inView is not used).
 QByteArray multiEpoch(const Fix &fix, bool satellites);
+// Where multiEpoch puts satellite i (from 0) of system k (0 GPS, 1 GLONASS,
+// 2 Galileo, 3 BeiDou): the first half of each system's satellites are the
+// used ones.
+struct Satellite {
+    int elevation;
+    int azimuth;
+    int cn0;
+};
+Satellite multiSatellite(int system, int i);
 
 // The fix after moving for dt seconds at its speed and course.
 Fix moved(const Fix &fix, double dt);

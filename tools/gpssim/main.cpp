@@ -9,16 +9,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QNetworkDatagram>
 #include <QSerialPort>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QThread>
+#include <QUdpSocket>
 #include <QtEndian>
 #include <cstdio>
 
 namespace {
 
-const char *kUsage = R"(usage: marlune-gpssim (--port DEVICE [--baud N] | --tcp HOST:PORT) STEP...
+const char *kUsage = R"(usage: marlune-gpssim WHERE STEP...
+
+WHERE is one of:
+  --port DEVICE [--baud N]   a serial device
+  --tcp HOST:PORT            connect to the GPS tab's TCP server
+  --tcp-server PORT          serve on this TCP port of every address and wait
+                             (--accept MS, 30000) for the tab to connect
+  --udp HOST:PORT            send datagrams there, one per write; replies
+                             come back to the port they were sent from
 
 Steps run in the order given:
   --replay FILE        send the lines of an NMEA log, --hz lines a second
@@ -68,14 +79,30 @@ int fail(const QString &text)
     return 1;
 }
 
+constexpr int kMaxDatagram = 65507;
+
 class Link {
 public:
     QIODevice *dev = nullptr;
     QSerialPort serial;
     QTcpSocket tcp;
+    QTcpServer server;
+    QTcpSocket *accepted = nullptr;
+    QUdpSocket udp;
+    QHostAddress udpTarget;
+    quint16 udpPort = 0;
 
     bool write(const QByteArray &bytes)
     {
+        if (dev == &udp) {
+            // One datagram per write, as a board's network module sends.
+            for (int at = 0; at < bytes.size(); at += kMaxDatagram) {
+                const QByteArray part = bytes.mid(at, kMaxDatagram);
+                if (udp.writeDatagram(part, udpTarget, udpPort) != part.size())
+                    return false;
+            }
+            return true;
+        }
         if (dev->write(bytes) != bytes.size())
             return false;
         while (dev->bytesToWrite() > 0) {
@@ -92,10 +119,18 @@ public:
         QElapsedTimer clock;
         clock.start();
         while (!done(got) && clock.elapsed() < timeoutMs) {
+            if (dev == &udp) {
+                if (udp.hasPendingDatagrams() || udp.waitForReadyRead(50)) {
+                    while (udp.hasPendingDatagrams())
+                        got += udp.receiveDatagram().data();
+                }
+                continue;
+            }
             if (dev->bytesAvailable() > 0 || dev->waitForReadyRead(50))
                 got += dev->readAll();
-            if (dev == &tcp && tcp.state() != QAbstractSocket::ConnectedState
-                && !tcp.bytesAvailable())
+            auto *socket = qobject_cast<QTcpSocket *>(dev);
+            if (socket && socket->state() != QAbstractSocket::ConnectedState
+                && !socket->bytesAvailable())
                 break;
         }
         return got;
@@ -183,6 +218,36 @@ int main(int argc, char *argv[])
             return 2;
         }
         link.dev = &link.serial;
+    } else if (kind == QLatin1String("--tcp-server")) {
+        int acceptMs = 30000;
+        if (args.size() >= 2 && args.first() == QLatin1String("--accept")) {
+            args.takeFirst();
+            acceptMs = args.takeFirst().toInt();
+        }
+        if (!link.server.listen(QHostAddress::Any, quint16(where.toUInt()))) {
+            out << "cannot listen on " << where << ": " << link.server.errorString() << Qt::endl;
+            return 2;
+        }
+        out << "listening on " << link.server.serverPort() << Qt::endl;
+        if (!link.server.waitForNewConnection(acceptMs)) {
+            out << "nobody connected to " << where << Qt::endl;
+            return 2;
+        }
+        link.accepted = link.server.nextPendingConnection();
+        link.server.close(); // one tab at a time
+        link.dev = link.accepted;
+        out << "connected " << link.accepted->peerAddress().toString() << ':'
+            << link.accepted->peerPort() << Qt::endl;
+    } else if (kind == QLatin1String("--udp")) {
+        const int colon = where.lastIndexOf(QLatin1Char(':'));
+        link.udpTarget = QHostAddress(where.left(colon));
+        link.udpPort = quint16(where.mid(colon + 1).toUInt());
+        if (link.udpTarget.isNull() || !link.udpPort
+            || !link.udp.bind(QHostAddress(QHostAddress::AnyIPv4), 0)) {
+            out << "cannot send to " << where << ": " << link.udp.errorString() << Qt::endl;
+            return 2;
+        }
+        link.dev = &link.udp;
     } else if (kind == QLatin1String("--tcp")) {
         const int colon = where.lastIndexOf(QLatin1Char(':'));
         link.tcp.connectToHost(where.left(colon), quint16(where.mid(colon + 1).toUInt()));
@@ -342,6 +407,8 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
+    if (link.dev != &link.udp)
+        link.dev->waitForBytesWritten(1000);
     link.dev->close();
     return 0;
 }
