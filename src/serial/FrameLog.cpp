@@ -5,7 +5,7 @@ FrameSplitter::Settings FrameLog::defaultSettings()
     FrameSplitter::Settings s;
     s.mode = FrameSplitter::Mode::IdleGap;
     s.idleGapMs = 5;
-    s.holdLimitMs = 100;
+    s.holdLimitMs = 500;
     return s;
 }
 

@@ -24,9 +24,11 @@ class FrameLog {
     Q_DECLARE_TR_FUNCTIONS(FrameLog)
 public:
     static constexpr int kViewBytes = 256;
-    // What the terminal starts with: length-less frames cut by 5 ms of
-    // silence, time of day, and a frame held for 100 ms at most when a
-    // header or length decides where it ends.
+    // What the terminal starts with: frames cut by 5 ms of silence, and,
+    // when a header or length decides where a frame ends, an incomplete one
+    // shown as it stands after half a second of silence. Less than that is
+    // within the pauses of a busy system's pseudo-terminals and adapters,
+    // which would cut frames that were whole.
     static FrameSplitter::Settings defaultSettings();
 
     FrameLog();
