@@ -1,11 +1,13 @@
 // pty-feeder: writes a steady byte stream into a serial port (in practice one
 // end of a socat pseudo-terminal pair) for benchmarks of the serial tabs.
 //
-//   pty-feeder <port> <bytes-per-second> <seconds> <text|binary>
+//   pty-feeder <port> <bytes-per-second> <seconds> <text|binary|frames:N>
 //
 // text:   printable lines ending in "\r\n"; binary: every byte value, zeros
-// included. Pacing is checked every 5 ms. At the end it waits until every
-// byte has left and prints "sent <n>" on standard output.
+// included; frames:N: frames of N bytes (at least 5) back to back, AA 55, the
+// payload's length in two bytes low byte first, and a payload of counting
+// bytes. Pacing is checked every 5 ms. At the end it waits until every byte
+// has left and prints "sent <n>" on standard output.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSerialPort>
@@ -14,6 +16,20 @@
 #include <cstdio>
 
 namespace {
+
+QByteArray frames(int size)
+{
+    QByteArray p;
+    const int payload = size - 4;
+    for (quint8 n = 0; p.size() < 64 * 1024; ++n) {
+        p += "\xAA\x55";
+        p += char(payload & 0xFF);
+        p += char(payload >> 8);
+        for (int i = 0; i < payload; ++i)
+            p += char(quint8(n + i));
+    }
+    return p;
+}
 
 QByteArray pattern(bool text)
 {
@@ -41,14 +57,18 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 5 || (args[4] != "text" && args[4] != "binary")) {
-        std::fprintf(
-            stderr, "usage: pty-feeder <port> <bytes-per-second> <seconds> <text|binary>\n");
+    const int frameSize
+        = args.size() == 5 && args[4].startsWith("frames:") ? args[4].mid(7).toInt() : 0;
+    if (args.size() != 5
+        || (args[4] != "text" && args[4] != "binary" && (frameSize < 5 || frameSize > 65539))) {
+        std::fprintf(stderr,
+            "usage: pty-feeder <port> <bytes-per-second> <seconds> <text|binary|frames:N>\n");
         return 2;
     }
     const double rate = args[2].toDouble();
     const qint64 durationMs = qint64(args[3].toDouble() * 1000);
-    const QByteArray data = pattern(args[4] == "text");
+    // A whole number of frames, so that the pattern repeats frame by frame.
+    const QByteArray data = frameSize > 0 ? frames(frameSize) : pattern(args[4] == "text");
 
     QSerialPort port(args[1]);
     if (!port.open(QIODevice::ReadWrite)) {
