@@ -31,7 +31,7 @@ struct Framing {
     QString header;
     QString footer;
     int lengthOffset = 2;
-    int holdMs = 100; // 0: an incomplete frame waits for ever
+    int holdMs = 600; // 0: an incomplete frame waits for ever
     int time = 2; // 0 time of day, 1 since the previous line, 2 none
     int file = 0; // 0 raw bytes, 1 the lines
 };
@@ -85,7 +85,11 @@ class TestTerminalFrames : public QObject {
         return m_rig.w<QLabel>("uart_frameCount")->text();
     }
     // Writes each piece, then waits pauseMs, so the tab reads them apart.
-    void write(const QList<QByteArray> &pieces, int pauseMs)
+    // The pause is far above the idle gap and far below the hold limit: a
+    // loaded machine (the sanitizer round runs tests two at a time) may
+    // stall this process for tens of milliseconds.
+    static constexpr int kPauseMs = 150;
+    void write(const QList<QByteArray> &pieces, int pauseMs = kPauseMs)
     {
         for (const QByteArray &p : pieces) {
             m_rig.peerWrite(p);
@@ -147,9 +151,8 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, count);
         frame(framing);
-        write(pieces, 40);
-        m_rig.run(150);
-        QCOMPARE(m_rig.shownLines().join("|"), lines.join("|"));
+        write(pieces);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig.shownLines().join("|"), lines.join("|"), 3000);
         QCOMPARE(frameCount(), count);
     }
 
@@ -203,16 +206,15 @@ private slots:
         }
     }
 
-    // "+N ms" counts from the previous line; writes 40 ms apart show it.
+    // "+N ms" counts from the previous line; writes apart show it.
     void timeSincePreviousLine()
     {
         Framing idle;
         idle.time = 1;
         frame(idle);
-        write({"a", "b", "c"}, 40);
-        m_rig.run(50);
+        write({"a", "b", "c"});
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig.shownLines().size(), 3, 3000);
         const QStringList lines = m_rig.shownLines();
-        QCOMPARE(lines.size(), 3);
         const QRegularExpression plus(QStringLiteral("^ *\\+(\\d+) ms RX  "));
         QVector<int> ms;
         for (const QString &line : lines) {
@@ -222,7 +224,7 @@ private slots:
         }
         QCOMPARE(ms[0], 0);
         QVERIFY2(
-            ms[1] >= 20 && ms[2] >= 20 && ms[1] < 500 && ms[2] < 500, qPrintable(lines.join('|')));
+            ms[1] >= 100 && ms[2] >= 100 && ms[1] < 2000 && ms[2] < 2000, qPrintable(lines.join('|')));
     }
 
     // With "回显", what goes out (its checksum included) is a TX line among
@@ -235,15 +237,15 @@ private slots:
         m_rig.check("uart_sendHex_ck")->setChecked(true);
         m_rig.w<QPlainTextEdit>("uart_sendEdit")->setPlainText("01 03 00 0A 00 02");
         m_rig.peerWrite("before");
-        m_rig.run(40);
+        m_rig.run(kPauseMs);
         m_rig.button("uart_sendButton")->click();
         QCOMPARE(m_rig.peerReads(8), QByteArray::fromHex("0103000A0002E409"));
         m_rig.peerWrite("after");
-        m_rig.run(60);
-        QCOMPARE(m_rig.shownLines(),
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig.shownLines(),
             QStringList({u("RX  62 65 66 6F 72 65  before"),
                 u("TX  01 03 00 0A 00 02 E4 09  ⟨01⟩⟨03⟩\\0\\n\\0⟨02⟩⟨E4⟩\\t"),
-                u("RX  61 66 74 65 72  after")}));
+                u("RX  61 66 74 65 72  after")}),
+            3000);
     }
 
     // The receive file gets the lines (UTF-8, every byte of a long frame,
@@ -273,7 +275,7 @@ private slots:
         QByteArray longFrame;
         for (int i = 0; i < 300; ++i)
             longFrame += char(i);
-        write({"hi\r\n", longFrame}, 40);
+        write({"hi\r\n", longFrame});
         m_rig.w<QPlainTextEdit>("uart_sendEdit")->setPlainText(u("好"));
         m_rig.button("uart_sendButton")->click();
         QCOMPARE(m_rig.peerReads(2), QByteArray("\xBA\xC3"));
