@@ -28,6 +28,8 @@ using After = ModemCommandQueue::After;
 
 namespace {
 
+const char kEsc = '\x1B';
+
 // The steps of the example sequence the editor starts with.
 const char *const kExampleSteps = "send \"AT\\r\"\n"
                                   "wait \"OK\" 1s\n"
@@ -70,6 +72,15 @@ GsmTab::GsmTab(QWidget *parent) : ToolTab(parent), ui(new Ui::GsmTab)
     // later session of the port.
     m_queue = new ModemCommandQueue(this);
     connect(m_panel, &SerialPanel::closed, m_queue, &ModemCommandQueue::clear);
+    // A prompt is left before the user's close: the port drops what it has
+    // not written yet when it closes.
+    disconnect(ui->gsm_OpenCloseButton, &QPushButton::clicked, m_panel,
+        &SerialPanel::onOpenCloseButtonClicked);
+    connect(ui->gsm_OpenCloseButton, &QPushButton::clicked, this, [this] {
+        if (m_panel->isOpen())
+            leavePrompt();
+        m_panel->onOpenCloseButtonClicked();
+    });
     connect(m_queue, &ModemCommandQueue::failed, this, &GsmTab::queueFailed);
     connect(m_panel, &SerialPanel::readyRead, this, &GsmTab::gsm_read);
 
@@ -256,6 +267,21 @@ void GsmTab::writeNow(const QByteArray &bytes, Log log)
         logSent(bytes, log == Log::Command && ui->gsm_sendtime_ck->isChecked());
 }
 
+void GsmTab::leavePrompt()
+{
+    if (!m_queue->inPrompt())
+        return;
+    QSerialPort *port = m_panel->port();
+    // Nothing the modem says meanwhile may move the queue on.
+    const QSignalBlocker blocker(port);
+    if (m_queue->state() == ModemCommandQueue::State::AwaitingPrompt)
+        writeNow(QByteArray(1, kEsc), Log::Command);
+    QElapsedTimer waited;
+    waited.start();
+    while (port->bytesToWrite() > 0 && waited.elapsed() < kLeavePromptMs
+        && port->waitForBytesWritten(int(kLeavePromptMs - waited.elapsed()))) { }
+}
+
 void GsmTab::submit(QVector<QueueStep> steps, Log log, std::function<void()> finished)
 {
     ModemCommandQueue::Job job;
@@ -347,12 +373,22 @@ void GsmTab::showInfo(const CommandInfo &info)
     gsm_showCommandInfo(info.titleText(), info.sampleText(), info.explanationText());
 }
 
-QByteArray GsmTab::typedBytes(const QString &text, bool hex, bool newLine) const
+std::optional<QByteArray> GsmTab::typedBytes(const QString &text, bool hex, bool newLine)
 {
-    QByteArray bytes = hex ? hex_to_bytes(text) : text_to_bytes(text);
+    std::optional<QByteArray> bytes = hex ? GsmCommands::hexBytes(text) : text_to_bytes(text);
+    if (!bytes) {
+        refuseHex();
+        return std::nullopt;
+    }
     if (newLine)
-        bytes.append("\r\n");
+        bytes->append("\r\n");
     return bytes;
+}
+
+void GsmTab::refuseHex()
+{
+    Dialogs::information(window(), tr("出错啦！"),
+        tr("发送内容不是十六进制数：请输入成对的十六进制数字（0-9、A-F），可用空格分隔。"));
 }
 
 void GsmTab::on_gsm_sendButton_clicked()
@@ -360,10 +396,12 @@ void GsmTab::on_gsm_sendButton_clicked()
     const QString text = ui->gsm_sendEdit->toPlainText();
     if (!m_panel->isOpen() || text.isEmpty())
         return;
-    const QByteArray bytes
+    const auto bytes
         = typedBytes(text, ui->gsm_sendHex_ck->isChecked(), ui->gsm_sendnewline_ck->isChecked());
+    if (!bytes)
+        return;
     // What is typed may be anything; no answer is counted on.
-    QueueStep step {[bytes] { return bytes; }};
+    QueueStep step {[bytes] { return *bytes; }};
     step.command = false;
     submit(QVector<QueueStep> {step}, Log::Typed);
     if (ui->gsm_send_clean->isChecked())
@@ -376,9 +414,10 @@ void GsmTab::sendRow(int row)
     const QString text = r.edit->text();
     if (!m_panel->isOpen() || text.isEmpty())
         return;
-    const QByteArray bytes
-        = typedBytes(text, r.hex->isChecked(), ui->gsm_senddnewline_ck->isChecked());
-    QueueStep step {[bytes] { return bytes; }};
+    const auto bytes = typedBytes(text, r.hex->isChecked(), ui->gsm_senddnewline_ck->isChecked());
+    if (!bytes)
+        return;
+    QueueStep step {[bytes] { return *bytes; }};
     step.command = false;
     submit(QVector<QueueStep> {step}, Log::None);
     if (ui->gsm_sendd_clean->isChecked())
@@ -589,8 +628,7 @@ void GsmTab::on_gsm_GPRSsend_clicked()
     const auto payload = GsmCommands::gprsPayload(ui->gsm_GPRStext->toPlainText(),
         ui->gsm_gprssendnewline_ck->isChecked(), ui->gsm_gprssendHex_ck->isChecked());
     if (!payload) {
-        Dialogs::information(window(), tr("出错啦！"),
-            tr("发送内容不是十六进制数：请输入成对的十六进制数字（0-9、A-F），可用空格分隔。"));
+        refuseHex();
         return;
     }
     submit(GsmCommands::gprsSend(*payload), Log::Command);

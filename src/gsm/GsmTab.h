@@ -14,6 +14,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPushButton;
 class QTimer;
@@ -60,6 +61,8 @@ public:
     // How soon a poll that had to wait is tried again.
     static const int kPollRetryMs = 200;
     static const int kMaxUrcRows = 500;
+    // How long closing the port waits for the bytes that leave a prompt.
+    static const int kLeavePromptMs = 1000;
 
     // Writes one command whole and logs it, or queues it behind a running
     // sequence; nothing while the port is closed.
@@ -165,13 +168,18 @@ private:
     void submit(
         const QVector<GsmCommands::Step> &steps, Log log, std::function<void()> finished = {});
     void writeNow(const QByteArray &bytes, Log log);
+    // Before the user's close: cancels a prompt still awaited with Esc, and
+    // lets that, or the text written into an open prompt, leave the port.
+    void leavePrompt();
     void queueFailed(ModemCommandQueue::Failure failure, const QByteArray &answer, int windowMs);
     void logNote(const QString &note);
     void connectLink(bool tcp);
     // The typed number without blanks and dashes; empty after a message.
     QString number();
     void logSent(const QByteArray &bytes, bool stamp);
-    QByteArray typedBytes(const QString &text, bool hex, bool newLine) const;
+    // No value, after a message, when hex text is not hex.
+    std::optional<QByteArray> typedBytes(const QString &text, bool hex, bool newLine);
+    void refuseHex();
     void sendRow(int row);
     QString chooseFile(const QString &filter);
 

@@ -2,13 +2,24 @@
 
 #include "Conversions.h"
 
+#include <QList>
 #include <QTime>
 
 namespace GsmText {
 
 QString shown(const QByteArray &bytes, bool hex)
 {
-    return hex ? bytes_to_hex(bytes) : bytes_to_text(bytes);
+    if (hex)
+        return bytes_to_hex(bytes);
+    // Each write is decoded on its own, so a piece never waits for the next.
+    QString out;
+    const QList<QByteArray> pieces = bytes.split('\0');
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            out += QLatin1String(kZeroMark);
+        out += gb18030_to_text(pieces.at(i));
+    }
+    return out;
 }
 
 QString receivedText(Gb18030StreamDecoder &decoder, const QByteArray &bytes)

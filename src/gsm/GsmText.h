@@ -10,11 +10,11 @@ class QTime;
 // four converters of the page "编码转换".
 namespace GsmText {
 
-// Bytes as the logs show them: the hex listing, or the text before the
-// first zero byte.
+// Bytes as the logs show them: the hex listing, or the text with each zero
+// byte shown as kZeroMark.
 QString shown(const QByteArray &bytes, bool hex);
-// What the receive view shows for a zero byte from the modem: the zero is
-// seen, and so is the rest of the read after it. Written as in C, like the
+// What the views show for a zero byte: the zero is seen, and so is the rest
+// of the read or write after it. Written as in C, like the
 // other control bytes the sent log's tooltip names; a symbol for it is
 // missing from common fonts.
 constexpr char kZeroMark[] = "\\0";

@@ -95,6 +95,7 @@ void ModemCommandQueue::write(const QByteArray &bytes)
 void ModemCommandQueue::endJob()
 {
     m_timer.stop();
+    m_prompted = false;
     Job done = std::move(m_job);
     m_job = Job();
     m_running = false;
@@ -115,6 +116,7 @@ void ModemCommandQueue::clear()
     m_timer.stop();
     m_line.clear();
     m_unanswered = 0;
+    m_prompted = false;
     QList<Job> dropped;
     if (m_running)
         dropped.append(std::move(m_job));
@@ -201,6 +203,7 @@ void ModemCommandQueue::onPrompt()
     // The modem has worked through everything before the command that
     // opened the prompt; that command's result comes after the text.
     m_unanswered = 1;
+    m_prompted = true;
     runSteps();
 }
 
@@ -216,6 +219,7 @@ void ModemCommandQueue::onLine(const QByteArray &line)
     }
     // The answer to the command the job waits on.
     m_unanswered = 0;
+    m_prompted = false;
     m_timer.stop();
     if (m_state == State::AwaitingPrompt) {
         emit failed(Failure::Refused, line.trimmed(), m_windowMs);

@@ -75,6 +75,10 @@ public:
     State state() const { return m_state; }
     // Jobs waiting behind the running one.
     int waiting() const { return m_waiting.size(); }
+    // The running job waits for the prompt, or has written into it and
+    // waits for the result: the modem may hold the prompt open, and would
+    // take whatever comes next, the next session's commands too, as text.
+    bool inPrompt() const { return m_state == State::AwaitingPrompt || m_prompted; }
 
     // Runs the job now when nothing runs, else after the jobs before it.
     // Takes nothing and returns false when kMaxWaiting jobs wait already.
@@ -117,5 +121,6 @@ private:
     QTimer m_timer;
     QByteArray m_line;
     int m_unanswered = 0;
+    bool m_prompted = false; // the prompt came; its command's result has not
     int m_windowMs = 0; // of the step waited on
 };

@@ -454,7 +454,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("text") << QByteArray("AT+CSQ\r") << false << "AT+CSQ\r";
         QTest::newRow("hex") << QByteArray("AT+CSQ\r") << true << "41 54 2B 43 53 51 0D ";
-        QTest::newRow("log text cut at zero") << QByteArray("A\0B", 3) << false << "A";
+        QTest::newRow("log text marks zeros") << QByteArray("AB\0C\0", 5) << false << "AB\\0C\\0";
         QTest::newRow("hex keeps zero") << QByteArray("A\0B", 3) << true << "41 00 42 ";
         QTest::newRow("gb18030") << QByteArray("\xD6\xD0") << false << u("中");
     }

@@ -438,7 +438,7 @@ private slots:
             t->findChild<QPlainTextEdit *>("gsm_sendEdit")->setPlainText("41 00 0d");
             t->findChild<QCheckBox *>("gsm_sendHex_ck")->setChecked(true);
             t->findChild<QPushButton *>("gsm_sendButton")->click();
-        }) << QByteArray("A\0\r\r\n", 5) << QStringList {"A"};
+        }) << QByteArray("A\0\r\r\n", 5) << QStringList {"A\\0", "", ""};
         QTest::newRow("manual send, text") << Action([](GsmTab *t) {
             t->findChild<QCheckBox *>("gsm_sendtime_ck")->setChecked(true);
             t->findChild<QCheckBox *>("gsm_sendnewline_ck")->setChecked(false);
@@ -490,12 +490,21 @@ private slots:
         w<QPlainTextEdit>("gsm_GPRStext")->setPlainText("zz");
         check("gsm_gprssendHex_ck")->setChecked(true);
         button("gsm_GPRSsend")->click();
+        // Nor a bare line end or the part before the fault.
+        w<QPlainTextEdit>("gsm_sendEdit")->setPlainText("zz");
+        check("gsm_sendHex_ck")->setChecked(true);
+        check("gsm_sendnewline_ck")->setChecked(true);
+        button("gsm_sendButton")->click();
+        w<QLineEdit>("gsm_sendEdit4")->setText("41 4x 42");
+        check("gsm_sendHex_ck4")->setChecked(true);
+        check("gsm_senddnewline_ck")->setChecked(true);
+        button("gsm_sendButton4")->click();
         QCOMPARE(peerDrain(), QByteArray());
+        const QString notHex = u("出错啦！|发送内容不是十六进制数：请输入成对的十六进制数字（0-9、"
+                                 "A-F），可用空格分隔。");
         QCOMPARE(dialogs.texts(),
             (QStringList {u("出错啦！|没有电话号码！"), u("出错啦！|没有电话号码！"),
-                u("错误|没有指定短信存储位置！"),
-                u("出错啦！|发送内容不是十六进制数：请输入成对的十六进制数字（0-9、A-F），"
-                  "可用空格分隔。")}));
+                u("错误|没有指定短信存储位置！"), notHex, notHex, notHex}));
         QCOMPARE(logged(), QString());
     }
 
@@ -595,10 +604,11 @@ private slots:
             << QStringList {"AT+CIPSEND=7", "",
                    "1\x1A"
                    "2\x1B"
-                   "3"};
+                   "3\\04"};
         QTest::newRow("gprs hex keeps zeros")
             << gprs("41 00 42", true, true) << QByteArray("AT+CIPSEND\r")
-            << QByteArray("\x41\x00\x42\x1A", 4) << sent << QStringList {"AT+CIPSEND", "", "A"};
+            << QByteArray("\x41\x00\x42\x1A", 4) << sent
+            << QStringList {"AT+CIPSEND", "", "A\\0B\x1A"};
         QTest::newRow("gprs empty")
             << gprs("", false, false) << QByteArray("AT+CIPSEND\r") << QByteArray("\x1A") << sent
             << QStringList {"AT+CIPSEND", "", "\x1A"};
@@ -689,6 +699,55 @@ private slots:
         QCOMPARE(peerDrain(600), QByteArray("AT+CSCS=\"GSM\"\r"));
         // The explanation is still written at the end.
         QVERIFY(pane().contains(u("AT+CSCS  选择TE字符集。")));
+    }
+
+    // Closing the port while the modem's prompt is awaited or open: the
+    // prompt is left first (Esc, or the text already written goes out
+    // whole), so that the next session's commands are not message text.
+    void closingLeavesThePrompt_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<bool>("promptCame");
+        QTest::addColumn<QByteArray>("leaving");
+        const Action sms(
+            [](GsmTab *t) { t->findChild<QPushButton *>("gsm_sendsmsButton")->click(); });
+        const QByteArray cmgs("AT+CSCS=\"GSM\"\rAT+CMGF=1\rAT+CSMP=17,167,0,0\rAT+CMGS=\"112\"\r");
+        const Action gprs([](GsmTab *t) {
+            t->findChild<QPlainTextEdit *>("gsm_GPRStext")->setPlainText("data");
+            t->findChild<QPushButton *>("gsm_GPRSsend")->click();
+        });
+        QTest::newRow("sms, prompt awaited") << sms << cmgs << false << QByteArray("\x1B");
+        QTest::newRow("sms, prompt open") << sms << cmgs << true << QByteArray("hello world!\x1A");
+        QTest::newRow("gprs, prompt awaited")
+            << gprs << QByteArray("AT+CIPSEND\r") << false << QByteArray("\x1B");
+        QTest::newRow("gprs, prompt open")
+            << gprs << QByteArray("AT+CIPSEND\r") << true << QByteArray("data\x1A");
+    }
+
+    void closingLeavesThePrompt()
+    {
+        QFETCH(Action, action);
+        QFETCH(QByteArray, command);
+        QFETCH(bool, promptCame);
+        QFETCH(QByteArray, leaving);
+        QVERIFY(openTab());
+        action(m_tab);
+        QCOMPARE(peerDrain(), command);
+        if (promptCame) {
+            // The tab takes the prompt and is closed before its text has
+            // left the port.
+            peerWrite("\r\n> ");
+            QThread::msleep(50);
+            QVERIFY(m_tab->panel()->port()->waitForReadyRead(1000));
+        }
+        closeTab();
+        QCOMPARE(peerDrain(), leaving);
+        // A prompt that comes late moves nothing of the old job.
+        QVERIFY(openTab());
+        peerWrite("\r\n> ");
+        button("gsm_CSQButton")->click();
+        QCOMPARE(peerDrain(), QByteArray("AT+CSQ\r"));
     }
 
     // ---- explanation pane and logs -----------------------------------------
