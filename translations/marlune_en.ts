@@ -390,6 +390,10 @@
         <translation>Not connected: values are not sent</translation>
     </message>
     <message>
+        <source>等待对方：数值不发送</source>
+        <translation>Waiting for the far end: values are not sent</translation>
+    </message>
+    <message>
         <source>发送到：%1</source>
         <translation>Sending to: %1</translation>
     </message>

@@ -390,6 +390,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>等待对方：数值不发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>发送到：%1</source>
         <translation type="unfinished"></translation>
     </message>

@@ -2,6 +2,7 @@
 
 #include "CameraImage.h"
 #include "CarScope.h"
+#include "Link.h"
 #include "LinkPanel.h"
 #include "ParameterPanel.h"
 #include "ParameterSet.h"
@@ -138,6 +139,8 @@ CarTab::~CarTab()
     delete m_params;
     // The port closes when the panel goes, after this tab's widgets.
     disconnect(m_links, nullptr, this, nullptr);
+    if (m_paramLink)
+        disconnect(m_paramLink, nullptr, this, nullptr);
     delete ui;
 }
 
@@ -317,14 +320,27 @@ void CarTab::useFilesBeside(const QString &settingsFile)
 
 void CarTab::showParameterLink()
 {
+    Link *link = m_links->link();
+    if (link != m_paramLink) {
+        if (m_paramLink)
+            disconnect(m_paramLink, &Link::stateChanged, this, &CarTab::showParameterLink);
+        m_paramLink = link;
+        if (link)
+            connect(link, &Link::stateChanged, this, &CarTab::showParameterLink);
+    }
+    // A server without its peer, a client between attempts, UDP before the
+    // board's first datagram: a value moved now would reach nobody.
+    const bool sendable = m_links->canWrite() && link && link->state() == Link::State::Open;
     QString state;
     if (m_links->mode() == LinkPanel::Mode::Replay)
         state = tr("回放中：数值不发送");
-    else if (!m_links->canWrite())
+    else if (!m_links->canWrite() || !link)
         state = tr("未连接：数值不发送");
+    else if (!sendable)
+        state = tr("等待对方：数值不发送");
     else
-        state = tr("发送到：%1").arg(m_links->link()->displayName());
-    m_params->setSendable(m_links->canWrite(), state);
+        state = tr("发送到：%1").arg(link->displayName());
+    m_params->setSendable(sendable, state);
 }
 
 bool CarTab::viewsCurrent() const

@@ -7,6 +7,7 @@
 #include "ToolTab.h"
 
 #include <QByteArray>
+#include <QPointer>
 
 class CarScope;
 class QImage;
@@ -15,6 +16,7 @@ class ViewPacer;
 class QTimer;
 class ScopeExport;
 class QSlider;
+class Link;
 class LinkPanel;
 class ParameterPanel;
 class ReplayLink;
@@ -137,7 +139,8 @@ private:
     void linkReceived(const QByteArray &bytes);
     // A replay moved to another time: a frame begun before is not finished.
     void resynchronise();
-    // Parameters go to the board only over a live link.
+    // Parameters go to the board only over a live link with someone at its
+    // far end.
     void showParameterLink();
     // The frame settings for a recording's header, and back from one.
     LinkProperties frameProperties() const;
@@ -170,6 +173,7 @@ private:
     SerialPanel *m_panel;
     LinkPanel *m_links = nullptr;
     ParameterPanel *m_params = nullptr;
+    QPointer<Link> m_paramLink; // whose state the parameter window follows
     CarScope *m_scope = nullptr;
     FrameRecogniser m_frames;
     LinkSettings m_link;

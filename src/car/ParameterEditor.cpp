@@ -118,13 +118,13 @@ ParameterEditor::ParameterEditor(const ParameterSet &set, QWidget *parent) : QDi
     m_table->verticalHeader()->setDefaultSectionSize(26);
     QHeaderView *header = m_table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(Name, QHeaderView::Stretch);
-    // Room for -2147483648 before anything is typed.
-    const int numberWidth = fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + 12;
-    for (int c : {Min, Max, Step, Value}) {
-        header->setSectionResizeMode(c, QHeaderView::Interactive);
-        header->resizeSection(c, numberWidth);
-    }
+    // Names get room for eight Chinese characters (more by dragging the
+    // column's edge); the numbers share the rest, which at the dialog's
+    // size holds -2147483648.
+    header->setSectionResizeMode(Name, QHeaderView::Interactive);
+    header->resizeSection(Name, fontMetrics().horizontalAdvance(QString(8, QChar(0x6D4B))) + 12);
+    for (int c : {Min, Max, Step, Value})
+        header->setSectionResizeMode(c, QHeaderView::Stretch);
 
     m_add = new QPushButton(tr("添加"));
     m_add->setObjectName(QStringLiteral("car_param_add"));

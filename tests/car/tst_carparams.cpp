@@ -646,8 +646,11 @@ private slots:
         QCOMPARE(panel()->parameters().parameters.size(), 1);
     }
 
-    // Over TCP either way and UDP the frames reach the peer; a replay takes
-    // no bytes, and the values cannot be moved during it.
+    // Over TCP either way and UDP the frames reach the peer. Until a TCP
+    // peer is there (a server without its board, a client before its server
+    // listens) and once it leaves, the values cannot be moved: they would
+    // reach nobody. UDP knows where to send once the board's first datagram
+    // came; before, a value moved says why it did not go.
     void otherLinks_data()
     {
         QTest::addColumn<Link::Kind>("kind");
@@ -673,13 +676,25 @@ private slots:
         QTcpServer server;
         QTcpSocket client;
         QUdpSocket udp;
+        QVERIFY(udp.bind(QHostAddress::LocalHost, 0));
         QIODevice *peer = nullptr;
-        if (kind == Link::Kind::TcpClient)
-            QVERIFY(server.listen(QHostAddress::LocalHost, port));
+        auto *linkState = w<QLabel>("car_param_link");
+        const QString waiting = QString::fromUtf8("等待对方：数值不发送");
         w<QPushButton>("car_link_open")->click();
         QVERIFY(m_tab->links()->isRunning());
+        QTest::qWait(100);
+        if (kind == Link::Kind::Udp) {
+            typeInto(spin(1), "1");
+            QCOMPARE(w<QLabel>("car_param_sent")->text(),
+                QString::fromUtf8("未发送：还没有收到过数据报，不知道发给谁"));
+        } else {
+            QVERIFY(!slider(1)->isEnabled() && !w<QPushButton>("car_param_send_all")->isEnabled());
+            QCOMPARE(linkState->text(), waiting);
+        }
         if (kind == Link::Kind::TcpClient) {
-            QTRY_VERIFY(server.hasPendingConnections());
+            // Found at the client's next attempt.
+            QVERIFY(server.listen(QHostAddress::LocalHost, port));
+            QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
             peer = server.nextPendingConnection();
         } else if (kind == Link::Kind::TcpServer) {
             client.connectToHost(QHostAddress::LocalHost, port);
@@ -687,24 +702,27 @@ private slots:
             peer = &client;
         } else {
             // Replies go to whoever sent last.
-            QVERIFY(udp.bind(QHostAddress::LocalHost, 0));
             udp.writeDatagram(QByteArray("hello"), QHostAddress::LocalHost, port);
             QTRY_COMPARE(m_tab->links()->link()->bytesReceived(), quint64(5));
         }
-        QTRY_COMPARE(m_tab->links()->link()->state(), Link::State::Open);
-        QVERIFY(slider(1)->isEnabled());
-        QVERIFY(w<QLabel>("car_param_link")->text().startsWith(QString::fromUtf8("发送到：")));
+        QTRY_VERIFY(slider(1)->isEnabled());
+        QVERIFY(linkState->text().startsWith(QString::fromUtf8("发送到：")));
         typeInto(spin(1), "-1");
         const QByteArray expected = carFrame(1, hex("FFFF"));
         if (peer) {
             QByteArray got;
             QTRY_COMPARE((got += peer->readAll()).toHex(' '), expected.toHex(' '));
+            peer->close(); // the board goes
+            QTRY_VERIFY(!slider(1)->isEnabled());
+            QCOMPARE(linkState->text(), waiting);
         } else {
             QTRY_VERIFY(udp.hasPendingDatagrams());
             QCOMPARE(udp.receiveDatagram().data().toHex(' '), expected.toHex(' '));
+            QVERIFY(!udp.hasPendingDatagrams());
         }
         w<QPushButton>("car_link_open")->click();
         QVERIFY(!slider(1)->isEnabled());
+        QCOMPARE(linkState->text(), QString::fromUtf8("未连接：数值不发送"));
     }
 
     void notDuringReplay()
