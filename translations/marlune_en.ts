@@ -719,7 +719,7 @@
     </message>
     <message>
         <source>最大连接数:</source>
-        <translation>Clients:</translation>
+        <translation>Max clients:</translation>
     </message>
     <message>
         <source>目前仅支持连接1个客户端</source>
@@ -947,11 +947,11 @@
     </message>
     <message>
         <source>最快</source>
-        <translation>Fastest</translation>
+        <translation>Max</translation>
     </message>
     <message>
         <source>轨迹: %1 点</source>
-        <translation>Track: %1 points</translation>
+        <translation>Points in track: %1</translation>
     </message>
     <message>
         <source>断开</source>

@@ -1,9 +1,13 @@
 #include "WebProfile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
+#include <QLockFile>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QWebEngineProfile>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -36,15 +40,38 @@ void prepare_web_engine()
         g_nextHandler = qInstallMessageHandler(quietAboutMissingGl);
 }
 
+QString web_cache_folder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return base.isEmpty() ? QString() : QDir(base).filePath(QStringLiteral("web"));
+}
+
 QWebEngineProfile *web_profile()
 {
     static QPointer<QWebEngineProfile> profile;
-    if (!profile) {
-        // A profile without a storage name is off the record.
+    // Held while the process runs: Chromium's disk cache takes one user.
+    static std::unique_ptr<QLockFile> cacheLock;
+    if (profile)
+        return profile;
+    const QString folder = web_cache_folder();
+    if (!cacheLock && !folder.isEmpty() && QDir().mkpath(folder)) {
+        auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("lock")));
+        if (lock->tryLock(0))
+            cacheLock = std::move(lock);
+    }
+    if (cacheLock) {
+        // A storage name makes the profile keep its files, all of them here.
+        profile = new QWebEngineProfile(QStringLiteral("marlune"), QCoreApplication::instance());
+        profile->setPersistentStoragePath(QDir(folder).filePath(QStringLiteral("storage")));
+        profile->setCachePath(QDir(folder).filePath(QStringLiteral("http")));
+        profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        profile->setHttpCacheMaximumSize(int(kWebCacheBytes));
+    } else {
+        // Without a storage name: off the record, everything in memory.
         profile = new QWebEngineProfile(QCoreApplication::instance());
         profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     }
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     return profile;
 }
 

@@ -7,12 +7,21 @@ class QLabel;
 class QWebEngineProfile;
 class QWidget;
 
-// The browser profile of the program's web views (map, tutorial): off the
-// record, so cookies, the HTTP cache (map tiles included) and the rest stay
-// in memory. Copies of the program running at once then share no profile
-// files, and the views write nothing to the user's home. Created on first
-// use, before the first page, and owned by the application.
+// The browser profile of the program's web views (map, tutorial). Its HTTP
+// cache is on disk, in web_cache_folder(), so map tiles once seen load
+// again without a network; cookies stay in memory. The cache is one
+// copy's at a time: a copy of the program started while another holds it
+// gets a profile off the record, all in memory. Created on first use,
+// before the first page, and owned by the application.
 QWebEngineProfile *web_profile();
+
+// The user's cache folder for this program (QStandardPaths::CacheLocation)
+// with "web" added: the HTTP cache and what else the profile keeps. Empty
+// when the system names none.
+QString web_cache_folder();
+
+// The most the HTTP cache takes on disk.
+constexpr qint64 kWebCacheBytes = 256ll * 1024 * 1024;
 
 // To be called before the application object exists. The map and tutorial
 // pages are drawn in software unless the environment asks for something

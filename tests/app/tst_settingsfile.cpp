@@ -229,11 +229,18 @@ private slots:
         auto *terminalKind = w<QComboBox>("uart_link_kind");
         terminalKind->setCurrentIndex(terminalKind->findText("UDP"));
         w<QSpinBox>("uart_link_udp_port")->setValue(7001);
+        auto *gpsKind = w<QComboBox>("gps_com");
+        gpsKind->setCurrentIndex(gpsKind->findText(QString::fromUtf8("TCP客户端")));
+        w<QLineEdit>("gps_tcp_client_host")->setText("10.0.0.9");
+        emit w<QLineEdit>("gps_tcp_client_host")->editingFinished();
+        w<QSpinBox>("gps_udp_port")->setValue(7002);
         stop();
         QCOMPARE(readFile(file()).size(), 332);
         QSettings ini(m_dir->filePath("soft_cfg.links.ini"), QSettings::IniFormat);
         QCOMPARE(ini.value("car/kind").toString(), QString("tcp-client"));
         QCOMPARE(ini.value("terminal/udp_port").toInt(), 7001);
+        QCOMPARE(ini.value("gps/kind").toString(), QString("tcp-client"));
+        QCOMPARE(ini.value("gps/udp_port").toInt(), 7002);
 
         start();
         QCOMPARE(w<QComboBox>("car_link_kind")->currentText(), QString::fromUtf8("TCP客户端"));
@@ -241,6 +248,9 @@ private slots:
         QCOMPARE(w<QSpinBox>("car_link_client_port")->value(), 2000);
         QCOMPARE(w<QComboBox>("uart_link_kind")->currentText(), QString("UDP"));
         QCOMPARE(w<QSpinBox>("uart_link_udp_port")->value(), 7001);
+        QCOMPARE(w<QComboBox>("gps_com")->currentText(), QString::fromUtf8("TCP客户端"));
+        QCOMPARE(w<QLineEdit>("gps_tcp_client_host")->text(), QString("10.0.0.9"));
+        QCOMPARE(w<QSpinBox>("gps_udp_port")->value(), 7002);
         // Another source than the port: the port panel is not in use.
         QVERIFY(!w<QWidget>("groupBox_12")->isEnabled());
         stop();

@@ -3,18 +3,21 @@
 // page show afterwards, the snapshot replies as the board receives them, and
 // files the board sends.
 #include "DialogRecorder.h"
+#include "GpsSource.h"
 #include "GpsTab.h"
 #include "Language.h"
 #include "MapPage.h"
 #include "NmeaWriter.h"
 #include "PtyPair.h"
+#include "SatellitePage.h"
 #include "SerialPanel.h"
 #include "TextFit.h"
-#include "myTcpServer.h"
+#include "WebProfile.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -26,6 +29,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QToolButton>
 #include <QTranslator>
 #include <QWebEngineView>
 #include <QtEndian>
@@ -97,13 +101,19 @@ class TestGpsTab : public QObject {
         return m_tab->panel()->isOpen();
     }
 
+    bool listening() const
+    {
+        return m_tab->source()->mode() == GpsSource::Mode::Live
+            && m_tab->source()->link()->kind() == Link::Kind::TcpServer;
+    }
+
     quint16 listen()
     {
         w<QComboBox>("gps_com")->setCurrentIndex(1);
         const quint16 port = freeTcpPort();
         w<QSpinBox>("gps_tcp_port_s")->setValue(port);
         QTest::mouseClick(w<QPushButton>("gps_tcp_server_link"), Qt::LeftButton);
-        return m_tab->server()->isListening() ? port : 0;
+        return listening() ? port : 0;
     }
 
     void boardWrites(const QByteArray &bytes)
@@ -262,9 +272,12 @@ private slots:
     void startUpState()
     {
         auto *com = w<QComboBox>("gps_com");
-        QCOMPARE(com->count(), 2);
+        QCOMPARE(com->currentIndex(), 0);
         QCOMPARE(com->itemText(0), QString::fromUtf8("串口通信"));
         QCOMPARE(com->itemText(1), QString::fromUtf8("TCP服务器"));
+        QCOMPARE(com->itemText(2), QString::fromUtf8("TCP客户端"));
+        QCOMPARE(com->itemText(3), QString::fromUtf8("UDP"));
+        QCOMPARE(com->itemText(4), QString::fromUtf8("回放"));
         auto *pages = w<QStackedWidget>("gps_com_stacked");
         QVERIFY(w<QPushButton>("openCloseButton_gps")->isVisible());
         QCOMPARE(w<QPushButton>("openCloseButton_gps")->text(), QString::fromUtf8("打开串口"));
@@ -648,7 +661,7 @@ private slots:
         QCOMPARE(text("label_gps_num_view"), QString("12"));
 
         QTest::mouseClick(w<QPushButton>("gps_tcp_server_link"), Qt::LeftButton);
-        QVERIFY(!m_tab->server()->isListening());
+        QVERIFY(!listening());
         QTRY_VERIFY(view().contains(QString::fromUtf8("停止监听成功")));
         QVERIFY(w<QComboBox>("gps_com")->isEnabled());
     }
@@ -677,7 +690,7 @@ private slots:
         peer.abort();
         QTRY_VERIFY(view().contains(QString::fromUtf8("下线通知")));
         QCOMPARE(m_tab->parser().buffered(), qsizetype(0));
-        QVERIFY(m_tab->server()->isListening());
+        QVERIFY(listening());
 
         QTcpSocket next;
         next.connectToHost(QHostAddress::LocalHost, port);
@@ -804,12 +817,166 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(text("label_gps_num_view"), QString("10"), 15000);
         QCOMPARE(m_tab->scriptsRun().filter("fixed_position(116.3427966,39.9687233);").size(), 3);
     }
+
+    // A receiver of four systems on the cable: the sky view and the signal
+    // bars show each system's satellites in its colour, filled when used,
+    // beside the counts and the DOPs; satellites no longer reported leave.
+    void satellites()
+    {
+        QVERIFY(openSerial());
+        boardWrites(NmeaWriter::multiEpoch(NmeaWriter::Fix(), true));
+        QTest::mouseClick(w<QToolButton>("gps_view_sky"), Qt::LeftButton);
+        QVERIFY(w<QWidget>("gps_satellites")->isVisible());
+        QVERIFY(!w<QWidget>("webView_gps")->isVisible());
+        const struct {
+            const char *system, *inView, *used;
+        } counts[] = {{"gps", "12", "6"}, {"glonass", "8", "4"}, {"galileo", "7", "3"},
+            {"beidou", "6", "3"}, {"total", "33", "16"}};
+        for (const auto &c : counts) {
+            const QByteArray system(c.system);
+            QTRY_COMPARE(text("gps_sky_view_" + system), QString(c.inView));
+            QCOMPARE(text("gps_sky_used_" + system), QString(c.used));
+        }
+        QCOMPARE(text("gps_pdop"), QString("1.21"));
+        QCOMPARE(text("gps_hdop"), QString("0.68"));
+        QCOMPARE(text("gps_vdop"), QString("1.00"));
+
+        // GPS 08 is used, GPS 22 only in view.
+        SatellitePage *page = m_tab->satellitePage();
+        const auto centre = [page](int i) {
+            const NmeaWriter::Satellite s = NmeaWriter::multiSatellite(0, i);
+            return page->skyPoint(s.azimuth, s.elevation).toPoint();
+        };
+        const QImage sky = page->plotWidget()->grab().toImage();
+        QCOMPARE(QColor(sky.pixel(centre(3))), SatellitePage::colour(Constellation::Gps));
+        QCOMPARE(QColor(sky.pixel(centre(10))), QColor(Qt::white));
+
+        QTest::mouseClick(w<QToolButton>("gps_view_signal"), Qt::LeftButton);
+        QMap<QRgb, int> shown;
+        const QImage bars = page->plotWidget()->grab().toImage();
+        for (int y = 0; y < bars.height(); ++y)
+            for (int x = 0; x < bars.width(); ++x)
+                ++shown[bars.pixel(x, y)];
+        for (Constellation c : {Constellation::Gps, Constellation::Glonass, Constellation::Galileo,
+                 Constellation::BeiDou})
+            QVERIFY2(shown.value(SatellitePage::colour(c).rgb()) > 300, Gnss::name(c));
+
+        // The receiver goes quiet.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            text("gps_sky_view_total"), QString("0"), SkyModel::kStaleMs + 3000);
+        QCOMPARE(text("gps_pdop"), QString::fromUtf8("—"));
+        QTest::mouseClick(w<QToolButton>("gps_view_map"), Qt::LeftButton);
+        QVERIFY(w<QWidget>("webView_gps")->isVisible());
+        QVERIFY(!w<QWidget>("gps_satellites")->isVisible());
+    }
+
+    // Fixes leave a track on the map, its newest point an arrow along the
+    // course. Exported, it is GPX 1.1 the schema accepts; a folder that is
+    // not there gets a message. Cleared, it leaves the map.
+    void track()
+    {
+        QVERIFY(openSerial());
+        NmeaWriter::Fix fix;
+        fix.lat = 52.0141900;
+        fix.lon = 4.3630850;
+        fix.speed = 10;
+        fix.course = 60;
+        QByteArray drive;
+        for (int i = 0; i < 5; ++i) {
+            drive += NmeaWriter::epoch(fix, "GN");
+            fix = NmeaWriter::moved(fix, 1);
+        }
+        boardWrites(drive);
+        QTRY_COMPARE_WITH_TIMEOUT(js("trackPoints.length").toInt(), 5, 10000);
+        QCOMPARE(js("trackPoints[0].join(',')").toString(), QString("52.01419,4.363085"));
+        QVERIFY(js("trackHead.options.icon.options.html").toString().contains("rotate(60deg)"));
+        QCOMPARE(text("gps_track_info"), QString::fromUtf8("轨迹: 5 点"));
+
+        const QString gpx = m_work.filePath("drive.gpx");
+        m_dialogs->queueAnswer(gpx);
+        QTest::mouseClick(w<QToolButton>("gps_track_export"), Qt::LeftButton);
+        QProcess xmllint;
+        xmllint.start("xmllint", {"--noout", "--schema", GPX_XSD, gpx});
+        QVERIFY(xmllint.waitForFinished(30000));
+        QVERIFY2(xmllint.exitCode() == 0, xmllint.readAllStandardError().constData());
+        QFile file(gpx);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QCOMPARE(written.count("<trkpt "), 5);
+        // The first fix comes before the first GSA, which gives the fix type.
+        QVERIFY2(written.contains("<trkpt lat=\"52.0141900\" lon=\"4.3630850\"><ele>50.00</ele>"
+                                  "<time>2024-05-01T08:00:00Z</time>")
+                && written.contains("<time>2024-05-01T08:00:04Z</time><fix>3d</fix><sat>8</sat>"
+                                    "<hdop>0.90</hdop></trkpt>"),
+            written.constData());
+
+        m_dialogs->clear();
+        m_dialogs->queueAnswer(m_work.filePath("no/such/folder/drive.gpx"));
+        QTest::mouseClick(w<QToolButton>("gps_track_export"), Qt::LeftButton);
+        QCOMPARE(m_dialogs->requests().last().kind, Dialogs::Kind::Critical);
+        QVERIFY(!QFileInfo::exists(m_work.filePath("no")));
+        m_dialogs->clear();
+
+        QTest::mouseClick(w<QToolButton>("gps_track_clear"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(js("trackPoints.length").toInt(), 0, 5000);
+        QCOMPARE(text("gps_track_info"), QString::fromUtf8("轨迹: 0 点"));
+    }
+
+    // A map tile once loaded is kept on disk, in the web profile's cache
+    // folder, for a bench without network.
+    void tilesKeptOnDisk()
+    {
+        QImage image(256, 256, QImage::Format_RGB32);
+        image.fill(QColor(12, 34, 56));
+        QByteArray png;
+        QBuffer buffer(&png);
+        image.save(&buffer, "PNG");
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        int served = 0;
+        connect(&server, &QTcpServer::newConnection, [&] {
+            while (QTcpSocket *s = server.nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, [s, &png, &served] {
+                    s->setProperty("request", s->property("request").toByteArray() + s->readAll());
+                    if (!s->property("request").toByteArray().contains("\r\n\r\n"))
+                        return;
+                    ++served;
+                    s->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
+                             "Cache-Control: max-age=86400\r\nContent-Length: "
+                        + QByteArray::number(png.size()) + "\r\nConnection: close\r\n\r\n" + png);
+                    s->disconnectFromHost();
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+        js(QStringLiteral("L.tileLayer('http://127.0.0.1:%1/{z}/{x}/{y}.png').addTo(map); true")
+                .arg(server.serverPort()));
+        QTRY_VERIFY_WITH_TIMEOUT(served > 0, 10000);
+
+        const QString folder = web_cache_folder();
+        QVERIFY2(folder.startsWith(qEnvironmentVariable("XDG_CACHE_HOME")), qPrintable(folder));
+        const auto kept = [&] {
+            QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile f(it.next());
+                if (f.size() < (1 << 20) && f.open(QIODevice::ReadOnly)
+                    && f.readAll().contains(png))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(kept(), 15000);
+    }
 };
 
 int main(int argc, char *argv[])
 {
     // The map's web view shares GL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web profile's cache goes with the test's own files.
+    // (static: the profile's lock on it goes after main returns)
+    static QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
     QApplication app(argc, argv);
     TestGpsTab test;
     return QTest::qExec(&test, argc, argv);

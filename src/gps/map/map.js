@@ -1,6 +1,7 @@
 // The GPS tab's map. The program calls fixed_position(), my_setzoom() and
 // my_setMapType(); positions are GPS (WGS-84) longitude and latitude and are
-// translated to the tiles' coordinates before the marker moves.
+// translated to the tiles' coordinates before the marker moves. The track
+// comes through track_set() and track_add().
 var BMAP_NORMAL_MAP = "normal";
 var BMAP_HYBRID_MAP = "hybrid";
 
@@ -13,6 +14,13 @@ var drawnCount = 0;
 // The calls the program made, newest last, for whoever wants to check them
 // (the last 1000: a receiver makes one every fix, for hours).
 var marluneCalls = [];
+// The track as the program sent it, [latitude, longitude] in WGS-84, and
+// the heading at its newest point (degrees; -1 unknown) while moving.
+var trackPoints = [];
+var trackLine = null;
+var trackHead = null;
+var trackCourse = -1;
+var trackSpeed = -1;
 
 function recordCall(call) {
   marluneCalls.push(call);
@@ -52,6 +60,7 @@ function createMap(type, center, zoom) {
   types["地图"] = normal;
   types["卫星"] = hybrid;
   L.control.layers(types, null, { position: "topright" }).addTo(map);
+  drawTrack();
 }
 
 // The standard WGS-84 to GCJ-02 offset; outside China both are the same.
@@ -130,6 +139,65 @@ function translateCallback(point) {
     icon.addEventListener("load", drawn, { once: true });
   else
     drawn();
+}
+
+function trackLatLng(p) {
+  var ll = L.latLng(p[0], p[1]);
+  return MARLUNE_MAP.coordinates === "GCJ02" ? wgs84ToGcj02(ll) : ll;
+}
+
+// An arrow along the course while moving, a dot when standing.
+function drawHead() {
+  if (trackHead)
+    trackHead.remove();
+  trackHead = null;
+  if (!trackPoints.length)
+    return;
+  var at = trackLatLng(trackPoints[trackPoints.length - 1]);
+  if (trackSpeed > 0 && trackCourse >= 0) {
+    var arrow = '<svg width="22" height="22" viewBox="-11 -11 22 22" style="transform:rotate('
+        + trackCourse + 'deg)"><path d="M0,-10 L6.5,8 L0,4 L-6.5,8 Z" fill="#e4572e" '
+        + 'stroke="white" stroke-width="1.5"/></svg>';
+    trackHead = L.marker(at, {
+      icon: L.divIcon({ className: "marlune-heading", html: arrow, iconSize: [22, 22],
+                        iconAnchor: [11, 11] }),
+      interactive: false, keyboard: false, zIndexOffset: 1000
+    });
+  } else {
+    trackHead = L.circleMarker(at, { radius: 4, color: "white", weight: 1.5,
+                                     fillColor: "#e4572e", fillOpacity: 1, interactive: false });
+  }
+  trackHead.addTo(map);
+}
+
+function drawTrack() {
+  if (trackLine)
+    trackLine.remove();
+  trackLine = L.polyline(trackPoints.map(trackLatLng),
+                         { color: "#e4572e", weight: 3, opacity: 0.85, interactive: false });
+  trackLine.addTo(map);
+  drawHead();
+}
+
+// The whole track, replacing the one shown.
+function track_set(points, course, speed) {
+  trackPoints = points;
+  trackCourse = course;
+  trackSpeed = speed;
+  drawTrack();
+}
+
+// Points after the last ones sent; the line is drawn once for all of them.
+function track_add(points, course, speed) {
+  var latlngs = trackLine.getLatLngs();
+  for (var i = 0; i < points.length; ++i) {
+    trackPoints.push(points[i]);
+    latlngs.push(trackLatLng(points[i]));
+  }
+  trackLine.setLatLngs(latlngs);
+  trackCourse = course;
+  trackSpeed = speed;
+  drawHead();
 }
 
 function fixed_position(x, y) {
