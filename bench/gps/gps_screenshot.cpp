@@ -1,13 +1,13 @@
 // Renders the main window on the GPS page with a TCP client streaming a
 // moving fix into docs/gps.png.
-//   gps_screenshot FILE [--lang zh|en] [--long-values]
+//   gps_screenshot FILE [--lang zh|en] [--long-values] [--view sky|signal]
 // --long-values: a fast plane below sea level in the south-west, for the
-// longest values the labels must show.
+// longest values the labels must show. --view: a receiver of four systems,
+// its sky view or its signal bars in the map's place (docs/gps-sky.png).
 #include "GpsTab.h"
 #include "Language.h"
 #include "MainWindow.h"
 #include "NmeaWriter.h"
-#include "myTcpServer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +18,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
+#include <QToolButton>
 
 namespace {
 void runFor(int ms)
@@ -39,6 +40,8 @@ int main(int argc, char **argv)
     if (lang > 0 && lang + 1 < args.size())
         Language::install(&app, args.at(lang + 1));
     const bool longValues = args.contains(QStringLiteral("--long-values"));
+    const int viewAt = args.indexOf(QStringLiteral("--view"));
+    const QString view = viewAt > 0 && viewAt + 1 < args.size() ? args.at(viewAt + 1) : QString();
 
     MainWindow window;
     window.setWindowTitle(MainWindow::appTitle());
@@ -75,8 +78,11 @@ int main(int argc, char **argv)
         fix.altitude = -12345.6;
     }
     fix.utc = QDateTime(QDate(2024, 5, 1), QTime(4, 30, 12), Qt::UTC);
+    if (auto *button = gps->findChild<QToolButton *>(QStringLiteral("gps_view_") + view))
+        button->click();
     for (int i = 0; i < 20; ++i) {
-        board.write(NmeaWriter::epoch(fix, "GN"));
+        board.write(view.isEmpty() ? NmeaWriter::epoch(fix, "GN")
+                                   : NmeaWriter::multiEpoch(fix, i % 10 == 0));
         fix = NmeaWriter::moved(fix, 0.1);
         runFor(100);
     }
