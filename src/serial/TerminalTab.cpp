@@ -57,8 +57,12 @@ TerminalTab::TerminalTab(QWidget *parent)
     w.relinkCheck = ui->uart_is_relink_check;
     m_panel = new SerialPanel(w, SerialPanel::Kind::Terminal, this);
     // Whatever closes the port drops what it still holds: that was never sent.
-    connect(m_panel->port(), &QIODevice::aboutToClose, this,
-        [this] { m_counters.portClosing(m_panel->port()->bytesToWrite()); });
+    connect(m_panel->port(), &QIODevice::aboutToClose, this, [this] {
+        m_counters.portClosing(m_panel->port()->bytesToWrite());
+        // A file's rest goes with it, counted while the port still knows it.
+        if (m_links->link() && m_links->link()->kind() == Link::Kind::Serial)
+            m_fileSender->stop();
+    });
 
     // The source of the bytes lives in a small window: the left column is full.
     m_linkDialog = new QDialog(this);
@@ -107,6 +111,9 @@ TerminalTab::TerminalTab(QWidget *parent)
     connect(uart_cycleTimer, &QTimer::timeout, this, &TerminalTab::uart_cycletimeout);
 
     m_fileSender = new FileSender(this);
+    m_fileSender->setStream([this] {
+        return FileSender::Stream {m_handedTotal, m_handedTotal - queuedBytes()};
+    });
     connect(m_fileSender, &FileSender::chunk, this, &TerminalTab::sendFileChunk);
     connect(m_fileSender, &FileSender::progress, this, [this] { showFileProgress(); });
     connect(m_fileSender, &FileSender::finished, this, [this] { showFileProgress(); });
@@ -179,6 +186,8 @@ TerminalTab::~TerminalTab()
     disconnect(m_links, nullptr, this, nullptr);
     disconnect(m_links, nullptr, m_runner, nullptr);
     disconnect(m_runner, nullptr, this, nullptr);
+    disconnect(m_links, nullptr, m_fileSender, nullptr);
+    disconnect(m_fileSender, nullptr, this, nullptr);
     delete ui;
 }
 
@@ -342,8 +351,10 @@ void TerminalTab::on_uart_file_ck_stateChanged(int state)
 void TerminalTab::send(const QByteArray &bytes)
 {
     const qint64 n = m_links->write(bytes);
-    if (n > 0)
+    if (n > 0) {
         m_counters.handed(n);
+        m_handedTotal += n;
+    }
 }
 
 void TerminalTab::echo(const QByteArray &bytes)
@@ -482,6 +493,7 @@ void TerminalTab::on_uart_openfile_clicked()
 void TerminalTab::on_uart_sendfile_clicked()
 {
     const auto refuseWhileSending = [this] {
+        m_fileSender->update(); // it may have just ended
         if (!m_fileSender->isRunning())
             return false;
         Dialogs::information(this, tr("提示"),
@@ -571,6 +583,7 @@ bool TerminalTab::sequenceWrite(const QByteArray &bytes, QString *error)
         return false;
     }
     m_counters.handed(n);
+    m_handedTotal += n;
     echo(bytes);
     return true;
 }

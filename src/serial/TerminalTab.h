@@ -159,6 +159,9 @@ private:
     int uart_cycleRow = 1;
     std::array<Row, 10> m_rows;
     TrafficCounters m_counters;
+    // Bytes ever handed to a link: where the next send starts in the stream
+    // the port writes, whatever the counters were reset to.
+    qint64 m_handedTotal = 0;
     ReceiveFile uart_recvFile;
     std::unique_ptr<ReceiveFileChoice> m_recvChoice;
 

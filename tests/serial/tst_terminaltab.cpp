@@ -841,6 +841,89 @@ private slots:
         m_tab->secondTick();
         const QString title = w<QGroupBox>("uart_recvgroup")->title();
         QVERIFY2(title.contains(u("共发送%1字节。").arg(arrived.size())), qPrintable(title));
+        // The R sent before the file are not the file's.
+        const int fileArrived = arrived.size() - arrived.indexOf(file.left(8));
+        QTRY_COMPARE(w<QLabel>("uart_sendfile_progress")->text(),
+            u(closePort ? "发送中止：%1/%2字节" : "发送完毕：%1/%2字节")
+                .arg(fileArrived)
+                .arg(file.size()));
+    }
+
+    // A file larger than the kernel holds, sent into a device that reads at
+    // 115200 baud or not at all. The label counts what left the port: while
+    // the rest waits there the transfer runs on (a second send is refused,
+    // with the same count), and a closed port ends it at what reached the
+    // device.
+    void fileProgressIsWhatArrives_data()
+    {
+        QTest::addColumn<int>("chunk");
+        QTest::addColumn<int>("pause");
+        QTest::addColumn<int>("pace"); // bytes per second the device reads
+        QTest::addColumn<bool>("closePort"); // else the device then reads the rest
+        QTest::newRow("whole, 115200 baud reader, port closed") << 0 << 1000 << 11520 << true;
+        QTest::newRow("whole, reader reads nothing, port closed") << 0 << 1000 << 0 << true;
+        QTest::newRow("chunks faster than the line, port closed") << 4096 << 20 << 11520 << true;
+        QTest::newRow("whole, read to the end") << 0 << 1000 << 11520 << false;
+    }
+    void fileProgressIsWhatArrives()
+    {
+        QFETCH(int, chunk);
+        QFETCH(int, pause);
+        QFETCH(int, pace);
+        QFETCH(bool, closePort);
+        QVERIFY(openTab(m_line.slavePath()));
+        m_line.read(1 << 20); // nothing left over from an earlier test
+        QByteArray file;
+        for (int i = 0; file.size() < 100 * 1024; ++i)
+            file += QByteArray::number(i) + ',';
+        const QString path = m_dir.filePath("large.txt");
+        QVERIFY(writeFile(path, file));
+        w<QLineEdit>("uart_sendfileEdit")->setText(path);
+        w<QSpinBox>("uart_file_everynum")->setValue(chunk);
+        w<QSpinBox>("uart_file_everytime")->setValue(pause);
+        auto *label = w<QLabel>("uart_sendfile_progress");
+
+        DialogRecorder dialogs;
+        button("uart_sendfile")->click();
+        QByteArray arrived;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1000) {
+            QTest::qWait(10);
+            arrived += m_line.read(int(pace * clock.elapsed() / 1000) - arrived.size());
+        }
+        button("uart_sendfile")->click();
+        QCOMPARE(dialogs.requests().size(), 1);
+        const QRegularExpressionMatch running
+            = QRegularExpression(u("^正在发送：(\\d+)/%1字节$").arg(file.size()))
+                  .match(label->text());
+        QVERIFY2(running.hasMatch(), qPrintable(label->text()));
+        const int written = running.captured(1).toInt();
+        QVERIFY2(arrived.size() <= written && written < file.size(),
+            qPrintable(QString("%1 arrived, %2 written").arg(arrived.size()).arg(written)));
+        QVERIFY2(
+            dialogs.texts().first().contains(u("已发送%1/%2字节").arg(written).arg(file.size())),
+            qPrintable(dialogs.texts().first()));
+
+        if (closePort)
+            closeTab();
+        for (QElapsedTimer quiet; !quiet.isValid() || quiet.elapsed() < 500;) {
+            QTest::qWait(20);
+            const QByteArray b = m_line.read(1 << 20);
+            if (!quiet.isValid() || !b.isEmpty())
+                quiet.start();
+            arrived += b;
+        }
+        if (closePort) {
+            QVERIFY(arrived.size() < file.size());
+            QVERIFY(file.startsWith(arrived));
+        } else {
+            QCOMPARE(arrived, file);
+        }
+        QTRY_COMPARE(label->text(),
+            u(closePort ? "发送中止：%1/%2字节" : "发送完毕：%1/%2字节")
+                .arg(arrived.size())
+                .arg(file.size()));
     }
 
     // ---- multi-send and cycle ----------------------------------------------
@@ -934,7 +1017,8 @@ private slots:
         DialogRecorder dialogs;
         button("uart_sendfile")->click();
         QVERIFY(m_tab->fileSender()->isRunning());
-        QCOMPARE(w<QLabel>("uart_sendfile_progress")->text(), u("正在发送：4/10字节"));
+        // Handed to the port, not yet written by it.
+        QCOMPARE(w<QLabel>("uart_sendfile_progress")->text(), u("正在发送：0/10字节"));
         // A second click while it runs is refused: no second reader of the file.
         button("uart_sendfile")->click();
         QCOMPARE(dialogs.requests().size(), 1);
@@ -975,13 +1059,13 @@ private slots:
         check("uart_sendnewline_ck")->setChecked(true); // not applied to files
         check("uart_echo")->setChecked(true);
         button("uart_sendfile")->click();
-        QVERIFY(!m_tab->fileSender()->isRunning());
         QCOMPARE(peerBursts(10),
             QList<QByteArray> {QByteArray("01234\x00"
                                           "6789",
                 10)});
         QCOMPARE(m_tab->txCount(), qint64(10));
         QCOMPARE(this->shown(), QString("01234")); // echo stops at the zero byte
+        QTRY_VERIFY(!m_tab->fileSender()->isRunning());
         QCOMPARE(w<QLabel>("uart_sendfile_progress")->text(), u("发送完毕：10/10字节"));
     }
 
