@@ -35,15 +35,27 @@ std::optional<NmeaSentence> NmeaSentence::parse(const QByteArray &line)
     if (hi < 0 || lo < 0)
         return std::nullopt;
     const QByteArray body = line.mid(1, end - 4);
-    for (char c : body) {
-        if (c < 0x20 || c > 0x7e || c == '$' || c == '*')
-            return std::nullopt;
-    }
-    if (checksum(body) != quint8(hi << 4 | lo))
+    if (!isBody(body.constData(), body.size()) || checksum(body) != quint8(hi << 4 | lo))
         return std::nullopt;
+    return fromFields(body.split(','));
+}
 
+bool NmeaSentence::isBody(const char *body, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        const char c = body[i];
+        if (c < 0x20 || c > 0x7e || c == '$' || c == '*')
+            return false;
+    }
+    return true;
+}
+
+std::optional<NmeaSentence> NmeaSentence::fromFields(QList<QByteArray> fields)
+{
+    if (fields.isEmpty())
+        return std::nullopt;
     NmeaSentence s;
-    s.fields = body.split(',');
+    s.fields = std::move(fields);
     const QByteArray address = s.fields.takeFirst();
     if (address.startsWith('P') && address.size() >= 2) {
         s.talker = "P";

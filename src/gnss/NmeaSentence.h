@@ -17,6 +17,12 @@ struct NmeaSentence {
     // sentence, its checksum is missing or wrong, or it holds bytes outside
     // printable ASCII.
     static std::optional<NmeaSentence> parse(const QByteArray &line);
+    // The body already split at "," (address first), its checksum checked:
+    // no value when the address is not one.
+    static std::optional<NmeaSentence> fromFields(QList<QByteArray> fields);
+    // Whether a body holds only what a sentence may (printable ASCII, no
+    // "$" or "*").
+    static bool isBody(const char *body, int size);
     // The checksum of a body (the bytes between "$" and "*").
     static quint8 checksum(const QByteArray &body);
 };

@@ -53,6 +53,17 @@ QString timeText(const QTime &t)
     return t.toString(GpsParser::tr("hh时mm分ss.zzz秒"));
 }
 
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 qsizetype indexIn(const QByteArray &buf, char c, qsizetype from, qsizetype to)
 {
     if (from >= to)
@@ -125,7 +136,7 @@ QString GpsParser::locationScript() const
         .arg(QLatin1String(m_scriptLon), QLatin1String(m_scriptLat));
 }
 
-void GpsParser::feed(const QByteArray &chunk, GpsActions &out)
+void GpsParser::feed(const QByteArray &chunk, GpsActions &out, QVector<NmeaSentence> *sentences)
 {
     if (m_pos == m_buf.size()) {
         m_buf.clear();
@@ -134,6 +145,7 @@ void GpsParser::feed(const QByteArray &chunk, GpsActions &out)
     m_buf.append(chunk);
 
     for (;;) {
+        settleChecked(sentences);
         if (m_fileLeft > 0) {
             takeFileData(out);
             if (m_fileLeft > 0)
@@ -159,10 +171,12 @@ void GpsParser::feed(const QByteArray &chunk, GpsActions &out)
             m_pos = star + 1;
             continue;
         }
-        const QByteArray body = m_buf.mid(dollar + 1, star - dollar - 1);
+        Fields f = m_buf.mid(dollar + 1, star - dollar - 1).split(',');
         m_pos = star + 1;
         ++m_sentences;
-        dispatch(body, out);
+        dispatch(f, out);
+        if (sentences && m_fileLeft == 0)
+            keepForCheck(f, dollar, star);
     }
 
     // Bound what waits for its "*": keep at most one unfinished sentence of
@@ -175,6 +189,46 @@ void GpsParser::feed(const QByteArray &chunk, GpsActions &out)
         m_buf.remove(0, m_pos);
         m_pos = 0;
     }
+}
+
+// The line NmeaReader reads starts at the last "$" before the "*"; it is a
+// sentence when its body is, and "*" is followed by the checksum and the
+// line's end (CR, LF or the next "$").
+void GpsParser::keepForCheck(Fields &f, qsizetype dollar, qsizetype star)
+{
+    const char *data = m_buf.constData();
+    qsizetype start = star - 1;
+    while (start > dollar && data[start] != '$')
+        --start;
+    const int size = int(star - start - 1);
+    if (size + 4 > NmeaReader::kMaxLine || !NmeaSentence::isBody(data + start + 1, size))
+        return;
+    quint8 sum = 0;
+    for (int i = 0; i < size; ++i)
+        sum ^= quint8(data[start + 1 + i]);
+    m_unchecked = NmeaSentence::fromFields(
+        start == dollar ? std::move(f) : QByteArray(data + start + 1, size).split(','));
+    m_uncheckedSum = sum;
+}
+
+void GpsParser::settleChecked(QVector<NmeaSentence> *sentences)
+{
+    if (!m_unchecked)
+        return;
+    const qsizetype have = qMin<qsizetype>(3, m_buf.size() - m_pos);
+    const char *p = m_buf.constData() + m_pos;
+    for (qsizetype i = 0; i < have; ++i) {
+        const bool ok = i < 2 ? hexValue(p[i]) >= 0 : (p[i] == '\r' || p[i] == '\n' || p[i] == '$');
+        if (!ok) {
+            m_unchecked.reset();
+            return;
+        }
+    }
+    if (have < 3)
+        return;
+    if (sentences && quint8(hexValue(p[0]) << 4 | hexValue(p[1])) == m_uncheckedSum)
+        sentences->append(std::move(*m_unchecked));
+    m_unchecked.reset();
 }
 
 void GpsParser::takeFileData(GpsActions &out)
@@ -224,9 +278,10 @@ void GpsParser::clear(const QString &reason, GpsActions &out)
     abortFile(reason, out);
     m_buf.clear();
     m_pos = 0;
+    m_unchecked.reset();
 }
 
-void GpsParser::dispatch(const QByteArray &body, GpsActions &out)
+void GpsParser::dispatch(const Fields &f, GpsActions &out)
 {
     static const QHash<QByteArray, Decoder> board {
         {"KZLOC", &GpsParser::onKzloc},
@@ -246,7 +301,6 @@ void GpsParser::dispatch(const QByteArray &body, GpsActions &out)
     static const QHash<QByteArray, int> boardFields {
         {"KZLOC", 5}, {"KZPLO", 5}, {"KZSET", 6}, {"KZFLE", 3}};
 
-    const Fields f = body.split(',');
     const QByteArray &name = f.at(0);
     const auto b = board.constFind(name);
     if (b != board.constEnd()) {

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QTime>
 #include <QVector>
+#include <optional>
+
+#include "NmeaSentence.h"
 
 // The degree text of an NMEA coordinate field (ddmm.mmmm or dddmm.mmmm):
 // the degree digits as received, ".", then the fraction of a degree as
@@ -88,8 +91,10 @@ public:
     GpsParser();
 
     // Appends the steps for every complete sentence in the buffered bytes
-    // plus chunk.
-    void feed(const QByteArray &chunk, GpsActions &out);
+    // plus chunk; with sentences, also every sentence NmeaReader would take
+    // from the same stream (checksum checked, whole line), from the fields
+    // split once for both. Bytes of a file a board sends are not sentences.
+    void feed(const QByteArray &chunk, GpsActions &out, QVector<NmeaSentence> *sentences = nullptr);
 
     // The source went away or stayed silent: a file being received is given
     // up (FileAbort and a notice, with the reason). Nothing when none is.
@@ -116,7 +121,9 @@ private:
     using Decoder = void (GpsParser::*)(const Fields &, GpsActions &);
 
     void takeFileData(GpsActions &out);
-    void dispatch(const QByteArray &body, GpsActions &out);
+    void dispatch(const Fields &f, GpsActions &out);
+    void keepForCheck(Fields &f, qsizetype dollar, qsizetype star);
+    void settleChecked(QVector<NmeaSentence> *sentences);
     void label(GpsActions &out, const char *name, const QString &text) const;
     void notice(GpsActions &out, const QString &text) const;
     bool position(const Fields &f, QByteArray *scriptLon, QByteArray *scriptLat) const;
@@ -153,4 +160,8 @@ private:
     qint64 m_fileSize = 0;
     qint64 m_fileLeft = 0; // bytes still to come; with no name they are skipped
     quint64 m_sentences = 0;
+    // The last sentence, waiting for its checksum and line end right after
+    // its "*" (at m_pos).
+    std::optional<NmeaSentence> m_unchecked;
+    quint8 m_uncheckedSum = 0;
 };

@@ -445,13 +445,14 @@ void GpsTab::gps_send_snapshot(const PictureSettings &picture)
 void GpsTab::gps_parse(const QByteArray &chunk)
 {
     GpsActions actions;
-    m_parser.feed(chunk, actions);
+    m_sentences.clear();
+    m_parser.feed(chunk, actions, &m_sentences);
     if (m_parser.receivingFile())
         m_fileTimer->start();
     else
         m_fileTimer->stop();
     enqueue(actions);
-    readSentences(chunk);
+    takeSentences();
 }
 
 void GpsTab::enqueue(const GpsActions &actions)
@@ -741,7 +742,6 @@ void GpsTab::dropUnfinished(const QString &reason)
     m_parser.clear(reason, actions);
     m_fileTimer->stop();
     enqueue(actions);
-    m_nmea.clear();
     if (const auto point = m_fixes.flush())
         addTrackPoint(*point);
     m_fixes.clear();
@@ -943,10 +943,9 @@ void GpsTab::showReplay()
 
 // --------------------------------------------------- satellites and track
 
-void GpsTab::readSentences(const QByteArray &bytes)
+// The checked sentences the parser found feed the satellites and the track.
+void GpsTab::takeSentences()
 {
-    m_sentences.clear();
-    m_nmea.feed(bytes, m_sentences);
     if (m_sentences.isEmpty())
         return;
     const quint64 readUs = m_source->readTimeUs();

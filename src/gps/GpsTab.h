@@ -158,7 +158,7 @@ private:
     void showReplay();
 
     // Satellites and track.
-    void readSentences(const QByteArray &bytes);
+    void takeSentences();
     bool trackPending() const;
     void addTrackPoint(const TrackPoint &point);
     void clearTrack();
@@ -196,7 +196,6 @@ private:
     SatellitePage *m_satellites;
     QTimer *m_expireTimer;
 
-    NmeaReader m_nmea;
     SkyModel m_sky;
     FixAssembler m_fixes;
     Track m_track;
@@ -205,7 +204,7 @@ private:
     quint64 m_trackSent = 0;
     bool m_trackWhole = true;
     quint64 m_trackCalls = 0;
-    QVector<NmeaSentence> m_sentences; // reused for every read
+    QVector<NmeaSentence> m_sentences; // checked ones of a read; reused
 
     GpsParser m_parser;
     QQueue<GpsAction> m_queue;

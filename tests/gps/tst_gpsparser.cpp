@@ -1,7 +1,8 @@
 // The GPS sentence parser without a window: degree texts, the buffer rules,
 // every sentence's steps, and the board's four sentences with their limits.
-#include "GpsParser.h"
+#include "../gnss/NmeaText.h"
 #include "FileSizeLimit.h"
+#include "GpsParser.h"
 #include "ReceivedFile.h"
 #include "SnapshotReply.h"
 
@@ -373,6 +374,77 @@ private slots:
         QCOMPARE(got.size(), 500);
         QCOMPARE(got.last(), QString("label_gps_num_view=499"));
         QCOMPARE(p.buffered(), qsizetype(4)); // the last checksum and line end
+    }
+
+    // The checked sentences (for the satellites and the track) come from the
+    // same pass as the labels, and are exactly those NmeaReader takes from
+    // the stream, however it is cut.
+    void checkedSentences_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        const QByteArray gsv = nmea("GPGSV,1,1,01,03,40,111,45");
+        const QByteArray gga
+            = nmea("GNGGA,123519.00,3958.1234,N,11620.5678,E,1,08,0.9,545.4,M,,M,,");
+        const QByteArray bad = "$GPGSA,A,3,04,05*00\r\n";
+        QByteArray lower = nmea("GPGSA,A,3,04,05,,,,,,,,,,2.5,1.3,2.1");
+        lower.replace(lower.size() - 4, 2, lower.mid(lower.size() - 4, 2).toLower());
+        QTest::newRow("good, bad, lower case") << gsv + bad + gga + lower + nmea("PUBX,00,1");
+        QTest::newRow("ended by the next $") << gsv.left(gsv.size() - 2) + gga.chopped(1) + gsv;
+        QTest::newRow("unended at the end") << gga + gsv.chopped(2);
+        QTest::newRow("$ inside") << "$GP" + gsv + "$GPGSV,1,1,0$" + gga;
+        QTest::newRow("zero and CR") << bin("$GPG\0") + gsv.left(20) + bin("\0") + gsv.mid(20)
+                + gsv.chopped(2) + bin("\0\r\n") + "$GPG\rSV,1,1,00*47\r\n" + gga;
+        QTest::newRow("junk after the checksum")
+            << gsv.chopped(2) + " \r\n" + gga.chopped(2) + "**\r\n" + "*x$*" + gsv;
+        QTest::newRow("address") << nmea("GPGS,1") + nmea("gpgsv,1") + nmea("GP-SV") + gsv;
+        const QByteArray body255 = "GPTXT," + QByteArray(249, 'a');
+        QTest::newRow("line length") << nmea(body255.left(252)) + nmea(body255.left(253)) + gsv;
+    }
+
+    void checkedSentences()
+    {
+        QFETCH(QByteArray, stream);
+        const auto text = [](const QVector<NmeaSentence> &list) {
+            QStringList out;
+            for (const NmeaSentence &s : list)
+                out << QString::fromLatin1(s.talker + ' ' + s.type + ' ' + s.fields.join(','));
+            return out;
+        };
+        NmeaReader reader;
+        QVector<NmeaSentence> expected;
+        reader.feed(stream, expected);
+        QVERIFY(!expected.isEmpty());
+        for (int cut = 0; cut <= stream.size(); ++cut) {
+            GpsParser p;
+            GpsActions actions;
+            QVector<NmeaSentence> got;
+            p.feed(stream.left(cut), actions, &got);
+            p.feed(stream.mid(cut), actions, &got);
+            QCOMPARE(text(got), text(expected));
+        }
+        GpsParser bytewise;
+        GpsActions actions;
+        QVector<NmeaSentence> got;
+        for (char c : stream)
+            bytewise.feed(QByteArray(1, c), actions, &got);
+        QCOMPARE(text(got), text(expected));
+    }
+
+    // A file's bytes are data, whatever they hold; what a closed source left
+    // unchecked goes.
+    void checkedSentencesAroundFiles()
+    {
+        const QByteArray gga
+            = nmea("GNGGA,123519.00,3958.1234,N,11620.5678,E,1,08,0.9,545.4,M,,M,,");
+        GpsParser p;
+        GpsActions actions;
+        QVector<NmeaSentence> got;
+        p.feed("$KZFLE," + QByteArray::number(gga.size()) + ",a.txt*" + gga + gga, actions, &got);
+        QCOMPARE(got.size(), 1);
+        p.feed(gga.chopped(2), actions, &got);
+        p.clear(QString(), actions);
+        p.feed("\r\n", actions, &got);
+        QCOMPARE(got.size(), 1);
     }
 
     // Bytes that can never finish a sentence are bounded.

@@ -891,6 +891,17 @@ private slots:
         QCOMPARE(js("trackPoints[0].join(',')").toString(), QString("52.01419,4.363085"));
         QVERIFY(js("trackHead.options.icon.options.html").toString().contains("rotate(60deg)"));
         QCOMPARE(text("gps_track_info"), QString::fromUtf8("轨迹: 5 点"));
+        // Stopped on the same spot: every fix is kept, and the arrow becomes a dot.
+        fix.speed = 0;
+        QByteArray standing;
+        for (int i = 0; i < 3; ++i) {
+            standing += NmeaWriter::epoch(fix, "GN");
+            fix = NmeaWriter::moved(fix, 1);
+        }
+        boardWrites(standing);
+        QTRY_COMPARE_WITH_TIMEOUT(js("trackPoints.length").toInt(), 8, 10000);
+        QTRY_VERIFY(js("trackHead instanceof L.CircleMarker").toBool());
+        QCOMPARE(text("gps_track_info"), QString::fromUtf8("轨迹: 8 点"));
 
         const QString gpx = m_work.filePath("drive.gpx");
         m_dialogs->queueAnswer(gpx);
@@ -902,7 +913,7 @@ private slots:
         QFile file(gpx);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray written = file.readAll();
-        QCOMPARE(written.count("<trkpt "), 5);
+        QCOMPARE(written.count("<trkpt "), 8);
         // The first fix comes before the first GSA, which gives the fix type.
         QVERIFY2(written.contains("<trkpt lat=\"52.0141900\" lon=\"4.3630850\"><ele>50.00</ele>"
                                   "<time>2024-05-01T08:00:00Z</time>")

@@ -21,6 +21,7 @@ var trackLine = null;
 var trackHead = null;
 var trackCourse = -1;
 var trackSpeed = -1;
+var headLook = ""; // headLookNow() when the head was last drawn
 
 function recordCall(call) {
   marluneCalls.push(call);
@@ -151,6 +152,7 @@ function drawHead() {
   if (trackHead)
     trackHead.remove();
   trackHead = null;
+  headLook = headLookNow();
   if (!trackPoints.length)
     return;
   var at = trackLatLng(trackPoints[trackPoints.length - 1]);
@@ -170,6 +172,17 @@ function drawHead() {
   trackHead.addTo(map);
 }
 
+// What the head looks like on screen: its pixel, and the arrow's course to
+// a degree (a smaller turn moves its tip by less than a pixel) or a dot.
+function headLookNow() {
+  if (!trackPoints.length)
+    return "";
+  var zoom = map.getZoom();
+  var p = map.project(trackLatLng(trackPoints[trackPoints.length - 1]), zoom).round();
+  var moving = trackSpeed > 0 && trackCourse >= 0;
+  return zoom + ":" + p.x + "," + p.y + ":" + (moving ? Math.round(trackCourse) : "dot");
+}
+
 function drawTrack() {
   if (trackLine)
     trackLine.remove();
@@ -187,17 +200,28 @@ function track_set(points, course, speed) {
   drawTrack();
 }
 
-// Points after the last ones sent; the line is drawn once for all of them.
+// Points after the last ones sent. The line is drawn once for all of them,
+// and not at all while they stay on the pixel of its end: a receiver
+// standing or crawling would otherwise have the map repainted for nothing
+// (the points are kept in the line, drawn with the next change or move).
 function track_add(points, course, speed) {
   var latlngs = trackLine.getLatLngs();
+  var zoom = map.getZoom();
+  var end = latlngs.length ? map.project(latlngs[latlngs.length - 1], zoom).round() : null;
+  var changed = !end;
   for (var i = 0; i < points.length; ++i) {
+    var ll = trackLatLng(points[i]);
     trackPoints.push(points[i]);
-    latlngs.push(trackLatLng(points[i]));
+    latlngs.push(ll);
+    if (!changed && !map.project(ll, zoom).round().equals(end))
+      changed = true;
   }
-  trackLine.setLatLngs(latlngs);
+  if (changed)
+    trackLine.setLatLngs(latlngs);
   trackCourse = course;
   trackSpeed = speed;
-  drawHead();
+  if (changed || headLookNow() !== headLook)
+    drawHead();
 }
 
 function fixed_position(x, y) {
