@@ -324,8 +324,11 @@ void GpsTab::webView_gps_loadFinished(bool ok)
     m_trackSent = 0;
     showTrack();
     showPosition();
-    // A snapshot waiting for the page now waits for the marker only.
-    if (m_wait == Wait::Map)
+    // A snapshot waiting for a page that did not load waits no longer for
+    // a marker it will not draw. One that loaded waits on under the start's
+    // bound: the first drawing, tiles and marker picture, can take seconds
+    // on a busy machine.
+    if (m_wait == Wait::Map && !ok)
         m_waitTimer->start(kMapWaitMs);
 }
 
@@ -501,13 +504,17 @@ void GpsTab::apply(const GpsAction &a)
         showPosition();
         runScript(a.text);
         break;
-    case GpsAction::WaitForMap:
+    case GpsAction::WaitForMap: {
         if (m_queue.size() > kCatchUp || !m_mapView)
             break;
+        // A page that is loading, or was not drawn while unseen, needs
+        // longer for its first frame than one that is drawing already.
+        const bool starting = !m_pageReady || !m_mapView->isVisible();
         drawHiddenMap(true);
         m_wait = Wait::Map;
-        m_waitTimer->start(m_pageReady ? kMapWaitMs : kMapStartMs);
+        m_waitTimer->start(starting ? kMapStartMs : kMapWaitMs);
         break;
+    }
     case GpsAction::Pause:
         if (m_queue.size() > kCatchUp)
             break;

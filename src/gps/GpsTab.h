@@ -53,9 +53,11 @@ class GpsTab : public ToolTab {
 public:
     // How long a file transfer may go without a byte.
     static const int kFileSilenceMs = 10000;
-    // How long a snapshot waits for the map to draw the moved marker.
+    // How long a snapshot waits for the map to draw the moved marker; the
+    // picture is taken as soon as the page says it has.
     static const int kMapWaitMs = 2000;
-    // ... and for the map page to load first, when it has just been made.
+    // ... and for the map page to load and draw first, when it has just
+    // been made or was not drawn while unseen.
     static const int kMapStartMs = 20000;
     // The receive view keeps at most this many characters, whole paragraphs.
     static const int kViewCharacters = 30720;

@@ -566,7 +566,7 @@ private slots:
 
         boardWrites(NmeaWriter::sentence("KZSET,,,JPG,,")
             + NmeaWriter::sentence("KZLOC,5200.8514,N,00421.7851,E"));
-        const QByteArray jpg = boardReads(9, 15000);
+        const QByteArray jpg = boardReads(9, 30000);
         QVERIFY(jpg.startsWith(QByteArray("\x24\x02\xfd\x00\x00\x00\x00\xff\xd8", 9)));
 
         // Shown later, the map is in its place.
