@@ -1951,6 +1951,10 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>%1 字节</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
         <source>网页视图无法以root身份启动：请设置环境变量 QTWEBENGINE_DISABLE_SANDBOX=1 后重新启动程序。</source>
         <translation>The web view cannot start as root: set the environment variable QTWEBENGINE_DISABLE_SANDBOX=1 and start the program again.</translation>
     </message>

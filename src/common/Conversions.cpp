@@ -1,5 +1,7 @@
 #include "Conversions.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QTextCodec>
 #include <QTime>
 
@@ -90,6 +92,14 @@ QString bytes_to_hex(const QByteArray &bytes)
         p += 3;
     }
     return out;
+}
+
+QString data_size_text(qint64 bytes)
+{
+    // Qt says "368 bytes" in English unless its own translations are loaded.
+    if (bytes < 1024)
+        return QCoreApplication::translate("MainWindow", "%1 字节").arg(bytes);
+    return QLocale().formattedDataSize(bytes, 1);
 }
 
 QString time_stamp(const QTime &time)

@@ -35,6 +35,10 @@ QByteArray hex_to_bytes(const QString &text);
 // Each byte as two upper-case hex digits followed by one blank.
 QString bytes_to_hex(const QByteArray &bytes);
 
+// A file's size for a label: "368 字节" under a kibibyte, "1.5 KiB" and
+// up above.
+QString data_size_text(qint64 bytes);
+
 // "hh:mm:ss" of the given time (24-hour clock).
 QString time_stamp(const QTime &time);
 // "hh:mm:ss" of the current local time.

@@ -1,5 +1,6 @@
 #include "LinkPanel.h"
 
+#include "Conversions.h"
 #include "Dialogs.h"
 #include "Recorder.h"
 #include "ReplayLink.h"
@@ -684,7 +685,7 @@ void LinkPanel::showState()
 void LinkPanel::showRecording()
 {
     QString text, tip;
-    const QString size = QLocale().formattedDataSize(m_recorder->fileSize(), 1);
+    const QString size = data_size_text(m_recorder->fileSize());
     if (isRecordingArmed()) {
         text = tr("打开后开始录制");
         tip = QDir::toNativeSeparators(m_armedPath);
