@@ -850,7 +850,7 @@ void GpsTab::showRecording()
 {
     QString text, tip;
     const Recorder &r = m_source->recorder();
-    const QString size = QLocale().formattedDataSize(r.fileSize(), 1);
+    const QString size = data_size_text(r.fileSize());
     if (m_source->isRecordingArmed()) {
         text = tr("打开后开始录制");
         tip = QDir::toNativeSeparators(m_source->recordingPath());
