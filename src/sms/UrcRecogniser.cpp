@@ -53,6 +53,19 @@ bool linkLine(const QByteArray &line, const char *text, int *link)
 
 } // namespace
 
+UrcRecogniser::Body UrcRecogniser::messageHeader(const QByteArray &line)
+{
+    const QByteArray prefix = At::prefix(line);
+    if (prefix != "+CMGR" && prefix != "+CMGL")
+        return Body::None;
+    // The status: a number in PDU mode, quoted text in text mode; +CMGL's
+    // index comes before it.
+    const AtFields f = At::fields(line);
+    const int at = prefix == "+CMGL" ? 1 : 0;
+    int stat = -1;
+    return f.size() > at && !f.at(at).quoted && At::toInt(f.at(at), &stat) ? Body::Pdu : Body::Text;
+}
+
 bool UrcRecogniser::isFinal(const QByteArray &line, bool call)
 {
     if (line == "OK" || line == "ERROR" || line.startsWith("+CME ERROR")
@@ -90,7 +103,7 @@ void UrcRecogniser::sent(const QByteArray &bytes)
     m_commandText = text;
     m_query = rest.endsWith('?');
     m_echoSeen = false;
-    m_inBody = false;
+    m_body = Body::None;
     m_reply.clear();
 }
 
@@ -124,7 +137,7 @@ void UrcRecogniser::endCommand()
     m_command.clear();
     m_commandText.clear();
     m_query = false;
-    m_inBody = false;
+    m_body = Body::None;
     m_reply.clear();
 }
 
@@ -143,7 +156,7 @@ void UrcRecogniser::onLine(const QByteArray &line, QVector<ModemLine> &out)
         return;
     }
     const bool inFlight = !m_command.isEmpty();
-    if (inFlight && !m_echoSeen && !m_inBody && m_reply.isEmpty()
+    if (inFlight && !m_echoSeen && m_body == Body::None && m_reply.isEmpty()
         && line.toUpper() == m_commandText) {
         m_echoSeen = true;
         l.kind = ModemLine::Kind::Echo;
@@ -157,12 +170,17 @@ void UrcRecogniser::onLine(const QByteArray &line, QVector<ModemLine> &out)
         out.append(l);
         return;
     }
-    if (inFlight && m_inBody) {
-        l.kind = ModemLine::Kind::Reply;
-        if (m_reply.size() < kMaxReplyLines)
-            m_reply.append(line);
-        out.append(l);
-        return;
+    if (inFlight && m_body != Body::None) {
+        const Body header = messageHeader(line);
+        if (m_body == Body::Text || header != Body::None) {
+            if (header != Body::None)
+                m_body = header;
+            l.kind = ModemLine::Kind::Reply;
+            if (m_reply.size() < kMaxReplyLines)
+                m_reply.append(line);
+            out.append(l);
+            return;
+        }
     }
     Urc urc;
     if (recognise(line, &urc)) {
@@ -181,9 +199,9 @@ void UrcRecogniser::onLine(const QByteArray &line, QVector<ModemLine> &out)
         out.append(l);
         return;
     }
-    const QByteArray prefix = At::prefix(line);
-    if (prefix == "+CMGR" || prefix == "+CMGL")
-        m_inBody = true;
+    const Body header = messageHeader(line);
+    if (header != Body::None)
+        m_body = header;
     l.kind = ModemLine::Kind::Reply;
     if (m_reply.size() < kMaxReplyLines)
         m_reply.append(line);

@@ -78,8 +78,10 @@ struct ModemLine {
 // starts with a number, an incoming call's with the quoted caller.
 //
 // Message texts are never taken for anything else: the line after +CMT's
-// header is its body, and the lines after a +CMGR/+CMGL header are the
-// answer up to the final result.
+// header is its body. In text mode the lines after a +CMGR/+CMGL header are
+// the answer up to the final result, since a text can say anything. In PDU
+// mode (the header's status a number) the message is one line of hex, so a
+// known unasked line among the answer's lines is taken as unasked.
 class UrcRecogniser {
 public:
     static const int kMaxLine = 1024; // longer lines are cut there
@@ -104,6 +106,8 @@ public:
     static bool isFinal(const QByteArray &line, bool call);
 
 private:
+    enum class Body { None, Text, Pdu };
+    static Body messageHeader(const QByteArray &line);
     void onLine(const QByteArray &line, QVector<ModemLine> &out);
     bool recognise(const QByteArray &line, Urc *urc);
     void endCommand();
@@ -113,7 +117,7 @@ private:
     QByteArray m_commandText; // as written, without the CR, upper case
     bool m_query = false; // AT+NAME? or AT+NAME=?
     bool m_echoSeen = false;
-    bool m_inBody = false; // after a +CMGR/+CMGL header
+    Body m_body = Body::None; // after a +CMGR/+CMGL header, in its mode
     QList<QByteArray> m_reply;
     bool m_messagePending = false; // a +CMT header waits for its body
     Urc m_message;

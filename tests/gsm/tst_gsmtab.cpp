@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTreeWidget>
 #include <QtTest>
 #include <functional>
 
@@ -134,6 +135,38 @@ class TestGsmTab : public QObject {
         return w<QTextBrowser>("gsm_txEdit")->toPlainText();
     }
     QString pane() { return w<QTextEdit>("gsm_cmd_info")->toPlainText(); }
+    // Reads what the tab writes until `command` has come, then answers it.
+    bool peerAnswer(const QByteArray &command, const QByteArray &answer)
+    {
+        QByteArray got;
+        QElapsedTimer t;
+        t.start();
+        while (!got.contains(command) && t.elapsed() < 5000) {
+            QCoreApplication::processEvents();
+            m_peer->waitForReadyRead(10);
+            got += m_peer->readAll();
+        }
+        if (!got.contains(command))
+            return false;
+        peerWrite(answer);
+        return true;
+    }
+    QString notice()
+    {
+        if (!w<QWidget>("gsm_noticeBar")->isVisible())
+            return QString();
+        return w<QLabel>("gsm_noticeLabel")->text() + " [" + button("gsm_noticeButton")->text()
+            + "]";
+    }
+    // Column: 1 what the line means, 2 the line; 0 of the inbox the sender.
+    QStringList rows(const QString &list, int column)
+    {
+        QStringList out;
+        auto *tree = w<QTreeWidget>(list);
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            out << tree->topLevelItem(i)->text(column);
+        return out;
+    }
 
 private slots:
     void initTestCase()
@@ -885,6 +918,48 @@ private slots:
             button("gsm_ATE1Button")->click();
         QVERIFY(w<QTextBrowser>("gsm_txEdit")->document()->blockCount() <= limits.maxLines);
         peerDrain(100);
+    }
+
+    // A message read back in PDU mode is one line of hex: what else the
+    // modem says before the OK is listed and acted on as unasked, and the
+    // answer is still read whole.
+    void unaskedLinesInAMessageRead()
+    {
+        QVERIFY(openTab());
+        const QByteArray pdu
+            = "07917283010010F5040BC87238880900F10000993092516195800AE8329BFD4697D9EC37";
+        peerWrite("\r\n+CMTI: \"SM\",30\r\n");
+        QTRY_COMPARE(notice(), u("收到 1 条新短信 [读取]"));
+        button("gsm_noticeButton")->click();
+        QVERIFY(peerAnswer("AT+CMGF=0\r", "\r\nOK\r\n"));
+        QVERIFY(peerAnswer("AT+CMGR=30\r",
+            "\r\n+CMGR: 1,,28\r\n" + pdu + "\r\nRING\r\n\r\n+CMTI: \"SM\",31\r\n\r\nOK\r\n"));
+        QVERIFY(peerAnswer("AT+CMGF=1\r", "\r\nOK\r\n"));
+        QTRY_COMPARE(rows("gsm_inboxList", 2), QStringList {"hellohello"});
+        QCOMPARE(
+            rows("gsm_urcList", 2), (QStringList {"+CMTI: \"SM\",30", "RING", "+CMTI: \"SM\",31"}));
+        QCOMPARE(notice(), u("来电 [接听]"));
+        w<QAbstractButton>("gsm_noticeClose")->click();
+        QCOMPARE(notice(), u("收到 1 条新短信 [读取]"));
+        button("gsm_noticeButton")->click();
+        QVERIFY(peerAnswer("AT+CMGF=0\r", "\r\nOK\r\n"));
+        QVERIFY(peerAnswer("AT+CMGR=31\r", "\r\nOK\r\n"));
+        QVERIFY(peerAnswer("AT+CMGF=1\r", "\r\nOK\r\n"));
+
+        // Reading all: between the entries and after the last one.
+        button("gsm_inboxListButton")->click();
+        QVERIFY(peerAnswer("AT+CMGF=0\r", "\r\nOK\r\n"));
+        QVERIFY(peerAnswer("AT+CMGL=4\r",
+            "\r\n+CMGL: 1,1,,28\r\n" + pdu
+                + "\r\n+CMTI: \"SM\",32\r\n+CMGL: 2,1,,27\r\n0891683108200505F0040CD041761A1ECE03"
+                  "00004250211154352309C337B90C8AC96634\r\nRING\r\n\r\nOK\r\n"));
+        QVERIFY(peerAnswer("AT+CMGF=1\r", "\r\nOK\r\n"));
+        QTRY_COMPARE(rows("gsm_urcList", 2).mid(3), (QStringList {"+CMTI: \"SM\",32", "RING"}));
+        QTRY_COMPARE(rows("gsm_inboxList", 2), (QStringList {"Code 1234", "hellohello"}));
+        w<QAbstractButton>("gsm_noticeClose")->click();
+        QCOMPARE(notice(), u("收到 1 条新短信 [读取]"));
+        QVERIFY(received().contains("+CMTI: \"SM\",32\n+CMGL: 2,1,,27"));
+        closeTab();
     }
 
     // ---- receive to file ---------------------------------------------------

@@ -163,6 +163,22 @@ private slots:
                    "final +CMGR OK [+CMGR: \"REC "
                    "UNREAD\",\"+8613912345678\",\"\",\"24/05/12,11:45:53+32\"|RING]",
                    "urc Ring"};
+        // In PDU mode the message is its one line of hex: what else comes
+        // before the final result and is known unasked is unasked.
+        QTest::newRow("PDU-mode +CMGR and +CMGL")
+            << QStringList {"> AT+CMGR=30", "< +CMGR: 1,,29", "< RING", "< 0891683108200505F0",
+                   "< +CMTI: \"SM\",31", "< +CMT: ,23", "< 00AB", "< CLOSED", "< OK", "> AT+CMGL=4",
+                   "< +CMGL: 1,0,,23", "< 07AB", "< RING", "< +CMGL: 2,1,,24", "< SMS Ready",
+                   "< 07CD", "< +CMGL: 3,\"REC READ\",\"10086\"", "< RING", "< OK"}
+            << QStringList {"reply +CMGR +CMGR: 1,,29", "urc Ring",
+                   "reply +CMGR 0891683108200505F0", "urc NewMessage SM 31",
+                   "urc Message   len=23 body=00AB", "urc LinkClosed link=-1",
+                   "final +CMGR OK [+CMGR: 1,,29|0891683108200505F0]", "reply +CMGL +CMGL: 1,0,,23",
+                   "reply +CMGL 07AB", "urc Ring", "reply +CMGL +CMGL: 2,1,,24", "urc SmsReady",
+                   "reply +CMGL 07CD", "reply +CMGL +CMGL: 3,\"REC READ\",\"10086\"",
+                   "reply +CMGL RING",
+                   "final +CMGL OK [+CMGL: 1,0,,23|07AB|+CMGL: 2,1,,24|07CD|+CMGL: 3,\"REC "
+                   "READ\",\"10086\"|RING]"};
         // +CMT's next line is its body, even "OK" in the middle of a command.
         QTest::newRow("+CMT")
             << QStringList {"< +CMT: ,23", "< 0011000B916407281553F80000AA0AE8329BFD4697D9EC37",
