@@ -29,6 +29,9 @@ using After = ModemCommandQueue::After;
 namespace {
 
 const char kEsc = '\x1B';
+// RING repeats every few seconds while a call waits; this long without one,
+// the caller has given up even if no NO CARRIER came.
+const int kRingQuietMs = 10000;
 
 // The steps of the example sequence the editor starts with.
 const char *const kExampleSteps = "send \"AT\\r\"\n"
@@ -85,6 +88,13 @@ GsmTab::GsmTab(QWidget *parent) : ToolTab(parent), ui(new Ui::GsmTab)
     connect(m_panel, &SerialPanel::readyRead, this, &GsmTab::gsm_read);
 
     m_smsReference = quint8(QRandomGenerator::global()->bounded(256));
+    m_ringQuiet = new QTimer(this);
+    m_ringQuiet->setSingleShot(true);
+    m_ringQuiet->setInterval(kRingQuietMs);
+    connect(m_ringQuiet, &QTimer::timeout, this, [this] {
+        if (m_notice == Notice::Call)
+            showNotice(m_unread.isEmpty() ? Notice::None : Notice::Stored);
+    });
     m_pollTimer = new QTimer(this);
     connect(m_pollTimer, &QTimer::timeout, this, &GsmTab::pollDue);
     m_pollRetry = new QTimer(this);
@@ -650,6 +660,7 @@ void GsmTab::onModemEvent(const ModemMonitor::Event &e)
         if (!e.urc.number.isEmpty())
             m_caller = e.urc.number;
         showNotice(Notice::Call);
+        m_ringQuiet->start();
         break;
     case Kind::CallEnded:
         if (m_notice == Notice::Call)

@@ -219,6 +219,7 @@ private:
     SignalHistory m_signal;
     int m_rssi = -1;
     int m_registration = -1;
+    QTimer *m_ringQuiet; // the call notice ends when RING stops coming
     QTimer *m_pollTimer;
     QTimer *m_pollRetry;
     bool m_pollRunning = false;

@@ -938,9 +938,9 @@ private slots:
         QTRY_COMPARE(rows("gsm_inboxList", 2), QStringList {"hellohello"});
         QCOMPARE(
             rows("gsm_urcList", 2), (QStringList {"+CMTI: \"SM\",30", "RING", "+CMTI: \"SM\",31"}));
+        // The call's notice goes first, and goes once RING stops coming.
         QCOMPARE(notice(), u("来电 [接听]"));
-        w<QAbstractButton>("gsm_noticeClose")->click();
-        QCOMPARE(notice(), u("收到 1 条新短信 [读取]"));
+        QTRY_COMPARE_WITH_TIMEOUT(notice(), u("收到 1 条新短信 [读取]"), 15000);
         button("gsm_noticeButton")->click();
         QVERIFY(peerAnswer("AT+CMGF=0\r", "\r\nOK\r\n"));
         QVERIFY(peerAnswer("AT+CMGR=31\r", "\r\nOK\r\n"));
@@ -1035,6 +1035,14 @@ private slots:
         QCOMPARE(edit->toPlainText(), steps);
         QCOMPARE(loops->value(), 3);
         QCOMPARE(w<QLabel>("gsm_seqStatus")->text(), u("已打开 序列.txt"));
+        // A file that says nothing of passes runs once.
+        const QString once = m_dir.filePath("once.txt");
+        QVERIFY(writeFile(once, "marlune-sequence 1\nsend \"AT\\r\"\n"));
+        dialogs.answers << once;
+        button("gsm_seqLoadButton")->click();
+        QCOMPARE(loops->value(), 1);
+        dialogs.answers << path;
+        button("gsm_seqLoadButton")->click();
 
         // A damaged editor neither runs nor saves.
         edit->setPlainText("marlune-sequence 1\nwait \"OK\"\n");

@@ -295,6 +295,15 @@ private slots:
         m_rig.button("uart_seqLoadButton")->click();
         QCOMPARE(m_rig.w<QSpinBox>("uart_seqLoops")->value(), 7);
         QVERIFY(m_rig.w<QPlainTextEdit>("uart_seqEdit")->toPlainText().contains("waithex"));
+        // A file that says nothing of passes runs once.
+        const QString once = m_dir.filePath("once.txt");
+        QFile onceFile(once);
+        QVERIFY(onceFile.open(QIODevice::WriteOnly));
+        onceFile.write("marlune-sequence 1\npause 1s\n");
+        onceFile.close();
+        dialogs.queueAnswer(once);
+        m_rig.button("uart_seqLoadButton")->click();
+        QCOMPARE(m_rig.w<QSpinBox>("uart_seqLoops")->value(), 1);
 
         const QString damaged = m_dir.filePath("damaged.txt");
         QFile f(damaged);
