@@ -3575,6 +3575,65 @@ On error:<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>SequencePage</name>
+    <message>
+        <source>第 %1 遍，第 %2 步：%3</source>
+        <translation>Pass %1, step %2: %3</translation>
+    </message>
+    <message>
+        <source>出错啦！</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>发送序列有误，没有运行：%1</source>
+        <translation>The sequence was not run: %1</translation>
+    </message>
+    <message>
+        <source>发送序列里没有步骤</source>
+        <translation>The sequence has no steps</translation>
+    </message>
+    <message>
+        <source>运行中</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>发送序列：%1</source>
+        <translation>Sequence: %1</translation>
+    </message>
+    <message>
+        <source>发送序列 (*.txt)</source>
+        <translation>Send sequences (*.txt)</translation>
+    </message>
+    <message>
+        <source>打开发送序列</source>
+        <translation>Open a send sequence</translation>
+    </message>
+    <message>
+        <source>不能打开发送序列 %1：%2</source>
+        <translation>Cannot open the sequence %1: %2</translation>
+    </message>
+    <message>
+        <source>已打开 %1</source>
+        <translation>Opened %1</translation>
+    </message>
+    <message>
+        <source>发送序列有误，没有保存：%1</source>
+        <translation>The sequence was not saved: %1</translation>
+    </message>
+    <message>
+        <source>保存发送序列</source>
+        <translation>Save the send sequence</translation>
+    </message>
+    <message>
+        <source>不能保存发送序列 %1：%2</source>
+        <translation>Cannot save the sequence %1: %2</translation>
+    </message>
+    <message>
+        <source>已保存 %1</source>
+        <translation>Saved %1</translation>
+    </message>
+</context>
+<context>
     <name>SerialPanel</name>
     <message>
         <source>无</source>

@@ -3365,6 +3365,65 @@ OK<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>SequencePage</name>
+    <message>
+        <source>第 %1 遍，第 %2 步：%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>出错啦！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列有误，没有运行：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列里没有步骤</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列 (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开发送序列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能打开发送序列 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已打开 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送序列有误，没有保存：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存发送序列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能保存发送序列 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已保存 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SerialPanel</name>
     <message>
         <source>无</source>

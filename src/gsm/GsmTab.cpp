@@ -6,10 +6,9 @@
 #include "GsmText.h"
 #include "ReceiveView.h"
 #include "SendSequence.h"
+#include "SequencePage.h"
 #include "SequenceRunner.h"
-#include "SequenceText.h"
 #include "SerialPanel.h"
-#include "TuneText.h"
 #include "ui_GsmTab.h"
 
 #include <QCoreApplication>
@@ -106,20 +105,16 @@ GsmTab::GsmTab(QWidget *parent) : ToolTab(parent), ui(new Ui::GsmTab)
     m_runner->setWriter(
         [this](const QByteArray &bytes, QString *error) { return sequenceWrite(bytes, error); },
         SequenceRunner::Writes::Deferred);
-    connect(m_runner, &SequenceRunner::finished, this,
-        [this](SequenceRunner::Outcome, const QString &message) { sequenceFinished(message); });
-    connect(m_runner, &SequenceRunner::stepStarted, this, [this](int pass, int index) {
-        ui->gsm_seqStatus->setText(tr("第 %1 遍，第 %2 步：%3")
-                                       .arg(pass)
-                                       .arg(index + 1)
-                                       .arg(m_runner->sequence().steps.at(index).text()));
-    });
+    m_sequencePage = new SequencePage(
+        {ui->gsm_seqEdit, ui->gsm_seqLoops, ui->gsm_seqStatus, ui->gsm_seqRunButton,
+            ui->gsm_seqStopButton, ui->gsm_seqLoadButton, ui->gsm_seqSaveButton},
+        m_runner, [this] { return m_panel->isOpen(); },
+        [this](const QString &line) { logNote(line); }, this);
     ui->gsm_seqEdit->setPlainText(QStringLiteral("%1 %2\n# %3\n%4")
                                       .arg(QLatin1String(SendSequence::kMagic))
                                       .arg(SendSequence::kVersion)
                                       .arg(tr("先问模块在不在，再问信号强度"))
                                       .arg(QLatin1String(kExampleSteps)));
-    m_sequenceDir = QCoreApplication::applicationDirPath();
 
     // The modem's state is not the next session's.
     connect(m_panel, &SerialPanel::closed, this, [this] {
@@ -161,6 +156,7 @@ GsmTab::~GsmTab()
 {
     // Jobs that end on the way out must not reach for the widgets.
     disconnect(m_runner, nullptr, this, nullptr);
+    delete m_sequencePage;
     delete m_queue;
     delete ui;
 }
@@ -204,7 +200,7 @@ void GsmTab::setPortControlsEnabled(bool open)
         w->setEnabled(open);
     for (const Row &row : qAsConst(m_rows))
         row.button->setEnabled(open);
-    updateSequenceControls();
+    m_sequencePage->updateControls();
     updatePolling();
     if (m_notice != Notice::None)
         showNotice(m_notice);
@@ -923,106 +919,6 @@ bool GsmTab::sequenceWrite(const QByteArray &bytes, QString *error)
         return true;
     *error = tr("已有 %1 项在排队等待模块").arg(m_queue->waiting());
     return false;
-}
-
-void GsmTab::takeLoopLine()
-{
-    const SequenceText::Split split = SequenceText::takeLoop(ui->gsm_seqEdit->toPlainText());
-    if (!split.loops)
-        return;
-    ui->gsm_seqEdit->setPlainText(split.steps);
-    ui->gsm_seqLoops->setValue(*split.loops);
-}
-
-void GsmTab::on_gsm_seqRunButton_clicked()
-{
-    if (!m_panel->isOpen() || m_runner->isRunning())
-        return;
-    takeLoopLine();
-    QString error;
-    std::optional<SendSequence> sequence
-        = SendSequence::parse(ui->gsm_seqEdit->toPlainText().toUtf8(), &error);
-    if (!sequence) {
-        ui->gsm_seqStatus->setText(error);
-        Dialogs::information(window(), tr("出错啦！"), tr("发送序列有误，没有运行：%1").arg(error));
-        return;
-    }
-    if (sequence->steps.isEmpty()) {
-        ui->gsm_seqStatus->setText(tr("发送序列里没有步骤"));
-        return;
-    }
-    sequence->loops = ui->gsm_seqLoops->value();
-    if (m_runner->start(*sequence))
-        ui->gsm_seqStatus->setText(tr("运行中"));
-    updateSequenceControls();
-}
-
-void GsmTab::on_gsm_seqStopButton_clicked()
-{
-    m_runner->stop();
-}
-
-void GsmTab::sequenceFinished(const QString &message)
-{
-    ui->gsm_seqStatus->setText(message);
-    logNote(tr("发送序列：%1").arg(message));
-    updateSequenceControls();
-}
-
-void GsmTab::updateSequenceControls()
-{
-    const bool running = m_runner->isRunning();
-    ui->gsm_seqRunButton->setEnabled(m_panel->isOpen() && !running);
-    ui->gsm_seqStopButton->setEnabled(running);
-    ui->gsm_seqLoadButton->setEnabled(!running);
-    ui->gsm_seqLoops->setEnabled(!running);
-    ui->gsm_seqEdit->setReadOnly(running);
-}
-
-void GsmTab::on_gsm_seqLoadButton_clicked()
-{
-    const QString path = Dialogs::openFileName(window(), tr("打开发送序列"), m_sequenceDir,
-        tr("发送序列 (*.txt)") + QStringLiteral(";;") + Dialogs::allFilesFilter());
-    if (path.isEmpty())
-        return;
-    QByteArray bytes;
-    QString error;
-    if (!TuneText::readFile(path, SendSequence::kMaxFileBytes, &bytes, &error)
-        || !SendSequence::parse(bytes, &error)) {
-        Dialogs::information(window(), tr("出错啦！"),
-            tr("不能打开发送序列 %1：%2").arg(Dialogs::shownPath(path), error));
-        return;
-    }
-    m_sequenceDir = QFileInfo(path).absolutePath();
-    QString text = QString::fromUtf8(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    ui->gsm_seqEdit->setPlainText(text);
-    ui->gsm_seqLoops->setValue(1);
-    takeLoopLine();
-    ui->gsm_seqStatus->setText(tr("已打开 %1").arg(QFileInfo(path).fileName()));
-}
-
-void GsmTab::on_gsm_seqSaveButton_clicked()
-{
-    takeLoopLine();
-    const QString text
-        = SequenceText::withLoop(ui->gsm_seqEdit->toPlainText(), ui->gsm_seqLoops->value());
-    QString error;
-    if (!SendSequence::parse(text.toUtf8(), &error)) {
-        Dialogs::information(window(), tr("出错啦！"), tr("发送序列有误，没有保存：%1").arg(error));
-        return;
-    }
-    const QString path = Dialogs::saveFileName(window(), tr("保存发送序列"), m_sequenceDir,
-        tr("发送序列 (*.txt)") + QStringLiteral(";;") + Dialogs::allFilesFilter());
-    if (path.isEmpty())
-        return;
-    if (!TuneText::writeFile(path, text.toUtf8(), &error)) {
-        Dialogs::information(window(), tr("出错啦！"),
-            tr("不能保存发送序列 %1：%2").arg(Dialogs::shownPath(path), error));
-        return;
-    }
-    m_sequenceDir = QFileInfo(path).absolutePath();
-    ui->gsm_seqStatus->setText(tr("已保存 %1").arg(QFileInfo(path).fileName()));
 }
 
 // ---- converters ------------------------------------------------------------

@@ -20,6 +20,7 @@ class QPushButton;
 class QTimer;
 class QTreeWidgetItem;
 class ReceiveView;
+class SequencePage;
 class SequenceRunner;
 class SerialPanel;
 struct CommandInfo;
@@ -136,10 +137,6 @@ private slots:
     void on_gsm_pollCheck_toggled(bool on);
     void on_gsm_pollInterval_valueChanged(int seconds);
     void on_gsm_signalClearButton_clicked();
-    void on_gsm_seqLoadButton_clicked();
-    void on_gsm_seqSaveButton_clicked();
-    void on_gsm_seqRunButton_clicked();
-    void on_gsm_seqStopButton_clicked();
 
     // Converters.
     void on_gsm_ch2ucs2Button_clicked();
@@ -194,10 +191,6 @@ private:
     void showSignal();
     void pollDue();
     void updatePolling();
-    void sequenceFinished(const QString &message);
-    void updateSequenceControls();
-    // The editor's loop line goes into the passes box.
-    void takeLoopLine();
     bool sequenceWrite(const QByteArray &bytes, QString *error);
     Ui::GsmTab *ui;
     SerialPanel *m_panel;
@@ -227,5 +220,5 @@ private:
     QElapsedTimer m_lastCommand;
     quint8 m_smsReference;
     SequenceRunner *m_runner;
-    QString m_sequenceDir;
+    SequencePage *m_sequencePage;
 };

@@ -9,10 +9,9 @@
 #include "LinkPanel.h"
 #include "ReceiveView.h"
 #include "SendSequence.h"
+#include "SequencePage.h"
 #include "SequenceRunner.h"
-#include "SequenceText.h"
 #include "SerialPanel.h"
-#include "TuneText.h"
 #include "ui_TerminalTab.h"
 
 #include <QCoreApplication>
@@ -157,25 +156,20 @@ TerminalTab::TerminalTab(QWidget *parent)
     m_runner = new SequenceRunner(this);
     m_runner->setWriter(
         [this](const QByteArray &bytes, QString *error) { return sequenceWrite(bytes, error); });
-    connect(m_runner, &SequenceRunner::finished, this,
-        [this](SequenceRunner::Outcome, const QString &message) { sequenceFinished(message); });
-    connect(m_runner, &SequenceRunner::stepStarted, this, [this](int pass, int index) {
-        ui->uart_seqStatus->setText(tr("第 %1 遍，第 %2 步：%3")
-                                        .arg(pass)
-                                        .arg(index + 1)
-                                        .arg(m_runner->sequence().steps.at(index).text()));
-    });
+    m_sequencePage = new SequencePage(
+        {ui->uart_seqEdit, ui->uart_seqLoops, ui->uart_seqStatus, ui->uart_seqRunButton,
+            ui->uart_seqStopButton, ui->uart_seqLoadButton, ui->uart_seqSaveButton},
+        m_runner, [this] { return m_links->canWrite(); },
+        [this](const QString &line) { m_view->appendLine(line); }, this);
     // A run needs its link: what is left of it is not for the next one.
     connect(m_links, &LinkPanel::stopped, m_runner, &SequenceRunner::stop);
-    connect(m_links, &LinkPanel::runningChanged, this, &TerminalTab::updateSequenceControls);
+    connect(m_links, &LinkPanel::runningChanged, m_sequencePage, &SequencePage::updateControls);
     ui->uart_seqEdit->setPlainText(QStringLiteral("%1 %2\n# %3\n%4")
                                        .arg(QLatin1String(SendSequence::kMagic))
                                        .arg(SendSequence::kVersion)
                                        .arg(tr("读两个保持寄存器，等从机回答"))
                                        .arg(QStringLiteral("sendhex 01 03 00 0A 00 02 crc16modbus\n"
                                                            "waithex 01 03 04 500ms\n")));
-    m_sequenceDir = QCoreApplication::applicationDirPath();
-    updateSequenceControls();
 }
 
 TerminalTab::~TerminalTab()
@@ -188,6 +182,7 @@ TerminalTab::~TerminalTab()
     disconnect(m_runner, nullptr, this, nullptr);
     disconnect(m_links, nullptr, m_fileSender, nullptr);
     disconnect(m_fileSender, nullptr, this, nullptr);
+    delete m_sequencePage;
     delete ui;
 }
 
@@ -586,104 +581,4 @@ bool TerminalTab::sequenceWrite(const QByteArray &bytes, QString *error)
     m_handedTotal += n;
     echo(bytes);
     return true;
-}
-
-void TerminalTab::takeLoopLine()
-{
-    const SequenceText::Split split = SequenceText::takeLoop(ui->uart_seqEdit->toPlainText());
-    if (!split.loops)
-        return;
-    ui->uart_seqEdit->setPlainText(split.steps);
-    ui->uart_seqLoops->setValue(*split.loops);
-}
-
-void TerminalTab::on_uart_seqRunButton_clicked()
-{
-    if (!m_links->canWrite() || m_runner->isRunning())
-        return;
-    takeLoopLine();
-    QString error;
-    std::optional<SendSequence> sequence
-        = SendSequence::parse(ui->uart_seqEdit->toPlainText().toUtf8(), &error);
-    if (!sequence) {
-        ui->uart_seqStatus->setText(error);
-        Dialogs::information(window(), tr("出错啦！"), tr("发送序列有误，没有运行：%1").arg(error));
-        return;
-    }
-    if (sequence->steps.isEmpty()) {
-        ui->uart_seqStatus->setText(tr("发送序列里没有步骤"));
-        return;
-    }
-    sequence->loops = ui->uart_seqLoops->value();
-    if (m_runner->start(*sequence))
-        ui->uart_seqStatus->setText(tr("运行中"));
-    updateSequenceControls();
-}
-
-void TerminalTab::on_uart_seqStopButton_clicked()
-{
-    m_runner->stop();
-}
-
-void TerminalTab::sequenceFinished(const QString &message)
-{
-    ui->uart_seqStatus->setText(message);
-    m_view->appendLine(tr("发送序列：%1").arg(message));
-    updateSequenceControls();
-}
-
-void TerminalTab::updateSequenceControls()
-{
-    const bool running = m_runner->isRunning();
-    ui->uart_seqRunButton->setEnabled(m_links->canWrite() && !running);
-    ui->uart_seqStopButton->setEnabled(running);
-    ui->uart_seqLoadButton->setEnabled(!running);
-    ui->uart_seqLoops->setEnabled(!running);
-    ui->uart_seqEdit->setReadOnly(running);
-}
-
-void TerminalTab::on_uart_seqLoadButton_clicked()
-{
-    const QString path = Dialogs::openFileName(window(), tr("打开发送序列"), m_sequenceDir,
-        tr("发送序列 (*.txt)") + QStringLiteral(";;") + Dialogs::allFilesFilter());
-    if (path.isEmpty())
-        return;
-    QByteArray bytes;
-    QString error;
-    if (!TuneText::readFile(path, SendSequence::kMaxFileBytes, &bytes, &error)
-        || !SendSequence::parse(bytes, &error)) {
-        Dialogs::information(window(), tr("出错啦！"),
-            tr("不能打开发送序列 %1：%2").arg(Dialogs::shownPath(path), error));
-        return;
-    }
-    m_sequenceDir = QFileInfo(path).absolutePath();
-    QString text = QString::fromUtf8(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    ui->uart_seqEdit->setPlainText(text);
-    ui->uart_seqLoops->setValue(1);
-    takeLoopLine();
-    ui->uart_seqStatus->setText(tr("已打开 %1").arg(QFileInfo(path).fileName()));
-}
-
-void TerminalTab::on_uart_seqSaveButton_clicked()
-{
-    takeLoopLine();
-    const QString text
-        = SequenceText::withLoop(ui->uart_seqEdit->toPlainText(), ui->uart_seqLoops->value());
-    QString error;
-    if (!SendSequence::parse(text.toUtf8(), &error)) {
-        Dialogs::information(window(), tr("出错啦！"), tr("发送序列有误，没有保存：%1").arg(error));
-        return;
-    }
-    const QString path = Dialogs::saveFileName(window(), tr("保存发送序列"), m_sequenceDir,
-        tr("发送序列 (*.txt)") + QStringLiteral(";;") + Dialogs::allFilesFilter());
-    if (path.isEmpty())
-        return;
-    if (!TuneText::writeFile(path, text.toUtf8(), &error)) {
-        Dialogs::information(window(), tr("出错啦！"),
-            tr("不能保存发送序列 %1：%2").arg(Dialogs::shownPath(path), error));
-        return;
-    }
-    m_sequenceDir = QFileInfo(path).absolutePath();
-    ui->uart_seqStatus->setText(tr("已保存 %1").arg(QFileInfo(path).fileName()));
 }

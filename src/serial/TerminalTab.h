@@ -22,6 +22,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class ReceiveView;
+class SequencePage;
 class SequenceRunner;
 class SerialPanel;
 namespace Ui {
@@ -104,11 +105,6 @@ private slots:
     void on_uart_recvMode_currentIndexChanged(int index);
     void on_uart_frameSettingsButton_clicked();
 
-    void on_uart_seqRunButton_clicked();
-    void on_uart_seqStopButton_clicked();
-    void on_uart_seqLoadButton_clicked();
-    void on_uart_seqSaveButton_clicked();
-
 private:
     struct Row {
         QCheckBox *hex;
@@ -141,9 +137,6 @@ private:
     void frameSilence();
 
     bool sequenceWrite(const QByteArray &bytes, QString *error);
-    void sequenceFinished(const QString &message);
-    void updateSequenceControls();
-    void takeLoopLine();
     void sendFileChunk(const QByteArray &bytes);
     void showFileProgress();
     QString chooseFile(const QString &filter);
@@ -177,5 +170,5 @@ private:
     QElapsedTimer m_countShown;
 
     SequenceRunner *m_runner;
-    QString m_sequenceDir;
+    SequencePage *m_sequencePage;
 };

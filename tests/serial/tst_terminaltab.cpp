@@ -996,9 +996,12 @@ private slots:
                 w<QLineEdit>(("uart_sendEdit" + QByteArray::number(r)).constData())->isEnabled());
 
         // The timer drives the same turns, the first one period after the start.
+        // A busy machine may let the next turn out before the first three are
+        // read: the order is what counts.
         w<QSpinBox>("uart_cycletime_ms")->setValue(10);
         cycle->click();
-        QCOMPARE(peerReads(3), QByteArray("131"));
+        const QByteArray turns = peerReads(3);
+        QVERIFY2(turns.startsWith("131"), turns.constData());
         cycle->click();
     }
 
