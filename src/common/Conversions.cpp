@@ -102,6 +102,19 @@ QString data_size_text(qint64 bytes)
     return QLocale().formattedDataSize(bytes, 1);
 }
 
+QString clock_text(quint64 us)
+{
+    const quint64 s = us / 1000000;
+    if (s >= 3600)
+        return QStringLiteral("%1:%2:%3")
+            .arg(s / 3600)
+            .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+            .arg(s % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(s / 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
 QString time_stamp(const QTime &time)
 {
     return time.toString(QStringLiteral("hh:mm:ss"));

@@ -39,6 +39,9 @@ QString bytes_to_hex(const QByteArray &bytes);
 // up above.
 QString data_size_text(qint64 bytes);
 
+// A position in a recording, "mm:ss", or "h:mm:ss" from an hour on.
+QString clock_text(quint64 us);
+
 // "hh:mm:ss" of the given time (24-hour clock).
 QString time_stamp(const QTime &time);
 // "hh:mm:ss" of the current local time.

@@ -76,19 +76,6 @@ GpsReceiveView::Paragraph noticeParts(const QString &text)
     return {{text, kNoticeColor}};
 }
 
-QString clockText(quint64 us)
-{
-    const quint64 s = us / 1000000;
-    if (s >= 3600)
-        return QStringLiteral("%1:%2:%3")
-            .arg(s / 3600)
-            .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-            .arg(s % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2")
-        .arg(s / 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
-}
-
 // "address:port" as the address and the port apart.
 QString peerAddress(const QString &peer)
 {
@@ -938,7 +925,7 @@ void GpsTab::showReplay()
 
     const quint64 duration = r->durationUs();
     const quint64 position = r->positionUs();
-    ui->gps_replay_time->setText(clockText(position) + QLatin1Char('/') + clockText(duration));
+    ui->gps_replay_time->setText(clock_text(position) + QLatin1Char('/') + clock_text(duration));
     QSlider *slider = ui->gps_replay_position;
     if (slider->isSliderDown())
         return;

@@ -26,19 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString clockText(quint64 us)
-{
-    const quint64 s = us / 1000000;
-    if (s >= 3600)
-        return QStringLiteral("%1:%2:%3")
-            .arg(s / 3600)
-            .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-            .arg(s % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2")
-        .arg(s / 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
-}
-
 QSpinBox *portBox(QWidget *parent, const QString &name)
 {
     auto *box = new QSpinBox(parent);
@@ -711,7 +698,7 @@ void LinkPanel::showReplayPosition()
     }
     const quint64 duration = r->durationUs();
     const quint64 position = r->positionUs();
-    m_time->setText(clockText(position) + QStringLiteral("/") + clockText(duration));
+    m_time->setText(clock_text(position) + QStringLiteral("/") + clock_text(duration));
     if (m_position->isSliderDown())
         return;
     const QSignalBlocker quiet(m_position);

@@ -42,11 +42,11 @@ Q_DECLARE_METATYPE(Plugs)
 namespace {
 
 // "X@ttyUSB1 A1 1-1" (serial "-" for none; a fourth word is the vendor id).
-Plugs plugs(const QStringList &specs)
+Plugs plugs(const QStringList &entries)
 {
     Plugs list;
-    for (const QString &spec : specs) {
-        const QStringList w = spec.split(' ');
+    for (const QString &entry : entries) {
+        const QStringList w = entry.split(' ');
         Plug p;
         p.adapter = w[0].section('@', 0, 0);
         p.name = w[0].section('@', 1);
